@@ -1,0 +1,56 @@
+// One battle, round by round: both sides strike at once, and a side below 100
+// (one hundred soldiers) is wiped out.
+
+#include "battle.h"
+
+#include <cstdint>
+
+#include "module1.h"
+#include "random.h"
+
+namespace orvanta {
+
+Battle::Battle(Module1& state, Random& random) : state_(state), random_(random) {}
+
+int Battle::AttackerStrength() const { return state_.Soldiers[state_.CurrentProvince]; }
+int Battle::DefenderStrength() const { return state_.Soldiers[state_.TargetProvince]; }
+
+int Battle::Damage(double r, int ability, int guns, int training) {
+  return Int(r * (ability * 6 + guns / 3.0 + training / 5.0));
+}
+
+void Battle::Open() {
+  roundCount_ = 0;
+  roundLimit_ = Int(60 * random_.Next()) + 15;
+}
+
+bool Battle::FightRound() {
+  Module1& s = state_;
+  const int a = s.CurrentProvince;
+  const int d = s.TargetProvince;
+  // Both draws are made every round, the attacker's first, even for a side
+  // that has no troops left.
+  const double ra = random_.Next();
+  int attackerDamage = Damage(ra, s.Ability[s.ActingDaimyo], s.Guns[a], s.Training[a]);
+  const double rd = random_.Next();
+  int defenderDamage = Damage(rd, s.Ability[s.DefendingDaimyo], s.Guns[d], s.Training[d]);
+  if (s.Soldiers[a] < 1) attackerDamage = 0;
+  if (s.Soldiers[d] < 1) defenderDamage = 0;
+
+  s.Soldiers[a] = static_cast<std::int16_t>(s.Soldiers[a] - defenderDamage);
+  s.Soldiers[d] = static_cast<std::int16_t>(s.Soldiers[d] - attackerDamage);
+  if (s.Soldiers[a] < 100) s.Soldiers[a] = 0;
+  if (s.Soldiers[d] < 100) s.Soldiers[d] = 0;
+
+  ++roundCount_;
+  return roundCount_ > roundLimit_ || s.Soldiers[a] == 0 || s.Soldiers[d] == 0;
+}
+
+void FightBattleAtOnce(Module1& state, Random& random) {
+  Battle battle(state, random);
+  battle.Open();
+  while (!battle.FightRound()) {
+  }
+}
+
+}  // namespace orvanta

@@ -1,0 +1,48 @@
+// The domestic actions a province spends its turn on, and the cap rule.
+
+#include "game.h"
+#include "module1.h"
+#include "random.h"
+
+namespace orvanta {
+
+void Game::PaidAction(std::int16_t& value) {
+  Module1& s = state_;
+  const int increment = Int(random_.Next() * s.Ability[s.ActingDaimyo] + 2);
+  value = static_cast<std::int16_t>(value + increment);
+  ClampProvince();
+  // Charged after the cap, in full even when the cap swallowed the increment.
+  s.Gold[s.CurrentProvince] = static_cast<std::int16_t>(s.Gold[s.CurrentProvince] - 1);
+}
+
+void Game::Cultivate() { PaidAction(state_.Kokudaka[state_.CurrentProvince]); }
+void Game::BuildTown() { PaidAction(state_.Town[state_.CurrentProvince]); }
+void Game::HireSoldiers() { PaidAction(state_.Soldiers[state_.CurrentProvince]); }
+void Game::TrainTroops() { PaidAction(state_.Training[state_.CurrentProvince]); }
+void Game::BuyGuns() { PaidAction(state_.Guns[state_.CurrentProvince]); }
+void Game::BuyRice() { PaidAction(state_.Rice[state_.CurrentProvince]); }
+
+void Game::InspectDomain() {
+  Module1& s = state_;
+  const int p = s.CurrentProvince;
+  s.Kokudaka[p] = static_cast<std::int16_t>(s.Kokudaka[p] + 2);
+  s.Town[p] = static_cast<std::int16_t>(s.Town[p] + 2);
+  s.Training[p] = static_cast<std::int16_t>(s.Training[p] + 2);
+  ClampProvince();
+}
+
+void Game::ClampProvince() {
+  Module1& s = state_;
+  const int p = s.CurrentProvince;
+  auto cap = [](std::int16_t& value, std::int16_t limit) {
+    if (value > limit) value = limit;
+  };
+  cap(s.Kokudaka[p], 100);
+  cap(s.Town[p], 100);
+  cap(s.Soldiers[p], 100);
+  cap(s.Training[p], 100);
+  cap(s.Guns[p], 100);
+  cap(s.Rice[p], 200);
+}
+
+}  // namespace orvanta

@@ -1,0 +1,55 @@
+#pragma once
+// The whole position of the game: thirteen tables indexed 0 to 14 and eight
+// single values. Element 0 of every table is never written: it reads 0 (or the
+// empty name), so an empty neighbour slot can be used as an index safely.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace orvanta {
+
+inline constexpr int kProvinceCount = 14;  // provinces 1..14, houses 1..14
+inline constexpr int kTableSize = kProvinceCount + 1;
+inline constexpr int kSlotCount = 3;       // neighbour slots 1..3
+
+template <typename T>
+using Table = std::array<T, kTableSize>;
+
+struct Module1 {
+  // Per house (indexed by daimyo index).
+  Table<std::u32string> DaimyoName{};  // family part of 2..4 characters + 2-character given name
+  Table<std::uint8_t> Age{};
+  Table<std::uint8_t> Ability{};       // 1..9
+
+  // Per province (indexed by province index).
+  Table<std::int16_t> Kokudaka{};
+  Table<std::int16_t> Town{};
+  Table<std::int16_t> Rice{};
+  Table<std::int16_t> Gold{};
+  Table<std::int16_t> Soldiers{};      // hundreds of soldiers; x100 during a battle
+  Table<std::int16_t> Guns{};
+  Table<std::int16_t> Training{};
+  Table<std::int16_t> Owner{};         // daimyo index of the holding house
+  Table<std::uint8_t> Acted{};         // 1 once the province has moved this season
+
+  // Neighbor[s][p]: the s-th neighbour (s = 1..3) of province p, 0 for an empty slot.
+  std::array<Table<std::uint8_t>, kSlotCount + 1> Neighbor{};
+
+  std::int16_t Year = 0;
+  std::uint8_t Season = 0;             // 1 autumn, 2 winter, 3 spring, 4 summer
+  std::uint8_t ActingDaimyo = 0;
+  std::uint8_t DefendingDaimyo = 0;
+  std::uint8_t CurrentProvince = 0;
+  std::uint8_t TargetProvince = 0;
+  std::uint8_t PlayerDaimyo = 0;
+  std::uint8_t GameStarted = 0;
+};
+
+// Writes the opening position of the summer of 1582 into a fresh state.
+void SetUpScenario(Module1& state);
+
+// Number of provinces 1..14 held by house d.
+int ProvincesHeldBy(const Module1& state, int daimyo);
+
+}  // namespace orvanta

@@ -1,0 +1,22 @@
+#pragma once
+// Texts the rules and the windows both show, formed in one place.
+
+#include <string>
+
+namespace orvanta {
+
+struct Module1;
+
+// A number as plain decimal digits (a minus sign when negative).
+std::u32string DecimalText(int value);
+// The season's character: 1 秋, 2 冬, 3 春, 4 夏.
+std::u32string SeasonText(int season);
+// The first two characters of the name of the head holding province p.
+std::u32string OwnerShortName(const Module1& state, int province);
+// The name without its last two characters (the given name).
+std::u32string FamilyPart(const std::u32string& name);
+
+// UTF-8 form of a text, for output outside the windows.
+std::string ToUtf8(const std::u32string& text);
+
+}  // namespace orvanta
