@@ -1,0 +1,277 @@
+// The main window's layout, its start-up and the two operations that write
+// the position into it.
+
+#include "form1.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "game_font.h"
+#include "links.h"
+#include "module1.h"
+#include "pictures.h"
+#include "qtext.h"
+#include "random.h"
+#include "shapes.h"
+#include "texts.h"
+
+namespace orvanta::ui {
+namespace {
+
+const QColor kCream(255, 255, 192);
+const QColor kYellow(255, 255, 0);
+const QColor kHighlight(255, 255, 128);
+
+// Castle buttons and the labels under them, in twips. The owner label's top
+// is the button's bottom edge; the troop label shares the owner label's top.
+struct CastlePlace {
+  const char16_t* name;
+  int buttonLeft, buttonTop, ownerLeft, troopLeft;
+};
+constexpr CastlePlace kCastles[kProvinceCount] = {
+    {u"京", 3600, 1920, 3480, 4080},     {u"岐阜", 4560, 2295, 4440, 5040},
+    {u"浜松", 4560, 3675, 4485, 5085},   {u"北ノ庄", 4080, 855, 3960, 4560},
+    {u"小田原", 5760, 3360, 5640, 6240}, {u"春日山", 5160, 1440, 5040, 5640},
+    {u"常陸", 6120, 2280, 6000, 6600},   {u"米沢", 6240, 1200, 6120, 6720},
+    {u"姫路", 2610, 1515, 2490, 3090},   {u"安芸", 1440, 1080, 1290, 1890},
+    {u"土佐", 2160, 3360, 2040, 2640},   {u"豊後", 1260, 2355, 1140, 1740},
+    {u"肥前", 240, 2550, 120, 720},      {u"薩摩", 960, 4200, 840, 1440},
+};
+constexpr int kButtonWidth = 735, kButtonHeight = 480;
+constexpr int kOwnerWidth = 615, kTroopWidth = 375, kMapLabelHeight = 255;
+
+// Status panel rows from top to bottom: caption element, caption, top of the
+// caption, value colour. Rows 6 and 7 hold elements 6 (guns) and 5 (training).
+struct StatusRow {
+  int element;
+  const char16_t* caption;
+  int captionTop;
+  QRgb colour;
+};
+constexpr StatusRow kStatusRows[7] = {
+    {0, u"石高", 960, qRgb(0, 128, 128)},  {1, u"町", 1320, qRgb(0, 128, 128)},
+    {2, u"米", 1680, qRgb(0, 0, 255)},     {3, u"金", 2040, qRgb(0, 0, 255)},
+    {4, u"兵", 2400, qRgb(255, 0, 0)},     {6, u"鉄砲", 2760, qRgb(255, 0, 0)},
+    {5, u"訓練", 3120, qRgb(255, 0, 0)},
+};
+
+// Command buttons: caption (U+3000 between the characters), left, top.
+struct CommandPlace {
+  const char16_t* caption;
+  int left, top;
+};
+constexpr CommandPlace kCommands[8] = {
+    {u"開　墾", 7320, 3960}, {u"町　造", 7320, 4440}, {u"兵　雇", 7320, 4920},
+    {u"訓　練", 7320, 5400}, {u"鉄　砲", 8400, 3960}, {u"米　購", 8400, 4440},
+    {u"領　視", 8400, 4920}, {u"パ　ス", 8400, 5400},
+};
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+void SetOpaqueBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+// A label that grows to fit its text from a fixed top-left corner.
+QLabel* GrowingLabel(QWidget* parent, const QFont& font, const QColor& colour) {
+  auto* label = new QLabel(parent);
+  label->setFont(font);
+  SetTextColour(label, colour);
+  return label;
+}
+
+void SetGrowingText(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();
+}
+
+}  // namespace
+
+Form1::Form1(Module1& state, Random& random, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      state_(state),
+      random_(random),
+      game_(state, random, *this),
+      scale_(screen()) {
+  setWindowTitle(QStringLiteral("Orvanta"));
+  setWindowIcon(ProgramIcon());
+  setFont(GameFont(9));
+  SetOpaqueBackground(this, kCream);
+  setFixedSize(scale_.X(9600), scale_.Y(6000));
+  setMouseTracking(true);
+
+  // Created from the bottom of the stacking order to the top.
+  BuildMap();
+  BuildRightColumn();
+  StartUp();
+}
+
+Form1::~Form1() = default;
+
+void Form1::BuildMap() {
+  ImageMap = new QLabel(this);
+  ImageMap->move(0, 0);
+  ImageMap->setScaledContents(true);
+  ImageMap->setAccessibleName(QStringLiteral("日本地図"));
+  ImageMap->setMouseTracking(true);
+
+  LabelVVer = new QLabel(this);
+  LabelVVer->setGeometry(scale_.Rect(7200, 0, 2415, 270));
+  SetOpaqueBackground(LabelVVer, Qt::white);
+
+  const QFont captionFont = GameFont(14.25, true);
+  Label1 = GrowingLabel(this, captionFont, kYellow);
+  Label1->move(scale_.X(120), scale_.Y(5520));
+  Label7 = GrowingLabel(this, captionFont, kYellow);
+  Label7->move(scale_.X(120), scale_.Y(5160));
+  Label8 = GrowingLabel(this, captionFont, kYellow);
+  Label8->move(scale_.X(840), scale_.Y(5160));
+
+  const qreal ratio = devicePixelRatioF();
+  Image1[1] = new PictureLabel(this);
+  Image1[1]->setGeometry(scale_.Rect(7320, 0, 1140, 270));
+  Image1[1]->setPixmap(LoadPicture(Picture::HomeLink, ratio));
+  Image1[1]->setScaledContents(true);
+  Image1[1]->setToolTip(QStringLiteral("Pelumoホームページへアクセス"));
+  Image1[1]->setAccessibleName(QStringLiteral("Pelumo"));
+  Image1[0] = new PictureLabel(this);
+  Image1[0]->setGeometry(scale_.Rect(8640, 0, 810, 270));
+  Image1[0]->setPixmap(LoadPicture(Picture::HelpLink, ratio));
+  Image1[0]->setScaledContents(true);
+  Image1[0]->setAccessibleName(QStringLiteral("説明書"));
+  for (int k = 0; k < 2; ++k) {
+    Image1[k]->setMouseTracking(true);
+    Image1[k]->setCursor(Qt::PointingHandCursor);
+    connect(Image1[k], &PictureLabel::clicked, this, [this, k] { OpenLink(k); });
+  }
+
+  ShapeCMask[0] = new RasterRect(kHighlight, QPainter::RasterOp_SourceAndDestination, this);
+  ShapeCMask[0]->hide();
+
+  const QFont mapLabelFont = GameFont(12);
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const CastlePlace& place = kCastles[i];
+    const int labelTop = place.buttonTop + kButtonHeight;
+    Label6[i] = new QLabel(this);
+    Label6[i]->setGeometry(scale_.Rect(place.ownerLeft, labelTop, kOwnerWidth, kMapLabelHeight));
+    Label6[i]->setFont(mapLabelFont);
+    Label6[i]->setAlignment(Qt::AlignCenter);
+    SetOpaqueBackground(Label6[i], Qt::black);
+    SetTextColour(Label6[i], kYellow);
+  }
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const CastlePlace& place = kCastles[i];
+    Label4[i] = new QLabel(this);
+    Label4[i]->setGeometry(scale_.Rect(place.troopLeft, place.buttonTop + kButtonHeight,
+                                       kTroopWidth, kMapLabelHeight));
+    Label4[i]->setFont(mapLabelFont);
+    Label4[i]->setAlignment(Qt::AlignCenter);
+    SetOpaqueBackground(Label4[i], kCream);
+    SetTextColour(Label4[i], Qt::black);
+  }
+  for (int i = 0; i < kProvinceCount; ++i) {
+    const CastlePlace& place = kCastles[i];
+    Command2[i] = new QPushButton(QString::fromUtf16(place.name), this);
+    Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
+    connect(Command2[i], &QPushButton::clicked, this, [this, i] { game_.CastleClicked(i); });
+  }
+}
+
+void Form1::BuildRightColumn() {
+  Picture1[0] = new QFrame(this);
+  Picture1[0]->setGeometry(scale_.Rect(7320, 360, 2175, 3495));
+  Picture1[0]->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  SetOpaqueBackground(Picture1[0], Qt::white);
+  Picture1[0]->setMouseTracking(true);
+  BuildStatusPanel();
+
+  for (int k = 0; k < 8; ++k) {
+    Command1[k] = new QPushButton(QString::fromUtf16(kCommands[k].caption), this);
+    Command1[k]->setGeometry(scale_.Rect(kCommands[k].left, kCommands[k].top, 1095, 495));
+    connect(Command1[k], &QPushButton::clicked, this, [this, k] { game_.CommandClicked(k); });
+  }
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, [this] { game_.ClockTicked(); });
+}
+
+QWidget* Form1::PanelChild(QWidget* child, double left, double top) {
+  // Positions inside the panel count from its inner corner, inside the border.
+  child->move(Picture1[0]->contentsRect().topLeft() + QPoint(scale_.X(left), scale_.Y(top)));
+  return child;
+}
+
+void Form1::BuildStatusPanel() {
+  QFrame* panel = Picture1[0];
+  Label11 = GrowingLabel(panel, GameFont(9), Qt::black);
+  PanelChild(Label11, 120, 120);
+  Label12 = GrowingLabel(panel, GameFont(14.25), Qt::black);
+  PanelChild(Label12, 120, 360);
+  SetGrowingText(Label11, QStringLiteral("----"));
+  SetGrowingText(Label12, QStringLiteral("----"));
+
+  Line2 = new QFrame(panel);
+  Line2->resize(scale_.X(2040 - 120), 1);
+  SetOpaqueBackground(Line2, palette().color(QPalette::WindowText));
+  PanelChild(Line2, 120, 720);
+
+  const QFont valueFont = GameFont(15.75, true);
+  for (const StatusRow& row : kStatusRows) {
+    QLabel* caption = GrowingLabel(panel, GameFont(9), Qt::black);
+    SetGrowingText(caption, QString::fromUtf16(row.caption));
+    PanelChild(caption, 360, row.captionTop);
+    Label10[row.element] = caption;
+
+    auto* value = new QLabel(QStringLiteral("--"), panel);
+    value->resize(scale_.X(615), scale_.Y(375));
+    value->setFont(valueFont);
+    value->setAlignment(Qt::AlignCenter);
+    SetTextColour(value, QColor::fromRgb(row.colour));
+    PanelChild(value, 1080, row.captionTop - 120);
+    Label9[row.element] = value;
+  }
+}
+
+void Form1::StartUp() {
+  Timer1->stop();
+  random_.SeedFromClock();
+  ImageMap->resize(qRound(7200 / scale_.TwipsPerPixelX()), qRound(6000 / scale_.TwipsPerPixelY()));
+  ImageMap->setPixmap(LoadPicture(Picture::Map, devicePixelRatioF()));
+  for (QPushButton* command : Command1) command->setEnabled(false);
+  SetGrowingText(Label1, QStringLiteral("大名を選んでください。"));
+  SetUpScenario(state_);
+  RefreshMap();
+}
+
+void Form1::RefreshMap() {
+  for (int p = 1; p <= kProvinceCount; ++p) {
+    Label6[p - 1]->setText(ToQString(OwnerShortName(state_, p)));
+    Label4[p - 1]->setText(ToQString(DecimalText(state_.Soldiers[p])));
+  }
+  SetGrowingText(Label7, ToQString(DecimalText(state_.Year)));
+  SetGrowingText(Label8, ToQString(SeasonText(state_.Season)));
+}
+
+void Form1::RefreshStatus() {
+  const int p = state_.CurrentProvince;
+  SetGrowingText(Label11, Command2[p - 1]->text());
+  SetGrowingText(Label12, ToQString(state_.DaimyoName[state_.ActingDaimyo]));
+  const int values[7] = {state_.Kokudaka[p], state_.Town[p],     state_.Rice[p],  state_.Gold[p],
+                         state_.Soldiers[p], state_.Training[p], state_.Guns[p]};
+  for (int k = 0; k < 7; ++k) Label9[k]->setText(ToQString(DecimalText(values[k])));
+}
+
+}  // namespace orvanta::ui

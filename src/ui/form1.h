@@ -1,0 +1,95 @@
+#pragma once
+// The main window: the map with its castle buttons and labels, the link
+// pictures, the status panel and the command buttons. It shows the shared
+// position and hands clicks and clock ticks to the rules; as the rules'
+// Screen it draws what they decide.
+
+#include <QWidget>
+#include <array>
+
+#include "game.h"
+#include "screen.h"
+#include "twips.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace orvanta::ui {
+
+class RasterRect;
+class PictureLabel;
+
+class Form1 : public QWidget, public Screen {
+  Q_OBJECT
+ public:
+  // Creates the window and runs its start-up: the clock off, the random
+  // source seeded, the map sized, the commands disabled, the prompt shown,
+  // the opening position written and the map drawn.
+  Form1(Module1& state, Random& random, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  Game& TheGame() { return game_; }
+  const TwipScale& Scale() const { return scale_; }
+
+  // --- Screen --------------------------------------------------------------
+  std::u32string CastleName(int province) const override;
+  void RefreshMap() override;
+  void RefreshStatus() override;
+  void SetYearLabel(const std::u32string& text) override;
+  void SetSeasonLabel(const std::u32string& text) override;
+  void SetTurnCaption(const std::u32string& text) override;
+  void SetOwnerLabel(int province, const std::u32string& text) override;
+  void SetTroopLabel(int province, const std::u32string& text) override;
+  void SetCastleEnabled(int province, bool enabled) override;
+  void SetCastleColour(int province, CastleColour colour) override;
+  void SetCommandEnabled(int command, bool enabled) override;
+  void SetComputerClock(bool running) override;
+  void ShowMessage(const std::u32string& text) override;
+  void FightBattle(const BattleNames& names) override;
+  void ShowEndScreen(Outcome outcome, const std::u32string& resultText) override;
+  void EndProgram() override;
+
+  // --- Controls, named as in the window's layout ---------------------------
+  QLabel* ImageMap = nullptr;
+  std::array<QPushButton*, 14> Command2{};  // castle buttons, Command2(i - 1) is province i
+  std::array<QLabel*, 14> Label6{};         // owner labels
+  std::array<QLabel*, 14> Label4{};         // troop labels
+  QLabel* Label7 = nullptr;                 // year
+  QLabel* Label8 = nullptr;                 // season
+  QLabel* Label1 = nullptr;                 // prompt, then the turn caption
+  QLabel* LabelVVer = nullptr;              // white strip behind the link pictures
+  std::array<PictureLabel*, 2> Image1{};    // 0 help link, 1 home-page link
+  std::array<RasterRect*, 1> ShapeCMask{};  // link highlight
+  std::array<QFrame*, 1> Picture1{};        // status panel
+  QLabel* Label11 = nullptr;                // castle name in the panel
+  QLabel* Label12 = nullptr;                // head's name in the panel
+  QFrame* Line2 = nullptr;                  // separator under the name
+  std::array<QLabel*, 7> Label10{};         // row captions
+  std::array<QLabel*, 7> Label9{};          // row values
+  std::array<QPushButton*, 8> Command1{};   // command buttons
+  QTimer* Timer1 = nullptr;                 // the computer's 100 ms clock
+
+ signals:
+  // The game is over and the program should end now.
+  void programEnded();
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void BuildMap();
+  void BuildRightColumn();
+  void BuildStatusPanel();
+  void StartUp();
+  void OpenLink(int picture);
+  QWidget* PanelChild(QWidget* child, double left, double top);
+
+  Module1& state_;
+  Random& random_;
+  Game game_;
+  TwipScale scale_;
+};
+
+}  // namespace orvanta::ui

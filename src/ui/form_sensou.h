@@ -1,0 +1,76 @@
+#pragma once
+// The battle window: fights one attack round by round on its own timer,
+// showing two bars and two counts that shrink, then closes itself.
+
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QTimer;
+
+namespace orvanta {
+struct Module1;
+class Random;
+class Battle;
+}  // namespace orvanta
+
+namespace orvanta::ui {
+
+class RasterRect;
+class OutlineRect;
+
+class FormSensou : public QDialog {
+  Q_OBJECT
+ public:
+  // A window for the battle between CurrentProvince and TargetProvince of the
+  // shared position, whose Soldiers the caller has scaled to battle strengths.
+  // It is centred over owner, the main window, when it opens.
+  FormSensou(Module1& state, Random& random, QWidget* owner);
+  ~FormSensou() override;
+
+  // Runs the opening step, shows the window modally and returns once the
+  // battle is over and the window has closed itself.
+  void Fight();
+
+  // The opening step: draws the forces, starts the round count, draws the
+  // round limit, starts the timer (at 1 ms, below the screen, when the main
+  // window is minimized).
+  void OpeningStep();
+  // One tick of Timer1: closes the window after the closing pause, else
+  // fights a round and starts the closing pause when the battle stops.
+  void BattleRound();
+  // Redraws both bars and both counts from the current battle strengths.
+  void DrawForces();
+
+  const Battle& CurrentBattle() const { return *battle_; }
+
+  // Controls, named as in the window's layout.
+  QLabel* Label1 = nullptr;  // attacker's daimyo name
+  QLabel* Label2 = nullptr;  // defender's daimyo name
+  QLabel* Label3 = nullptr;  // attacker's castle name
+  QLabel* Label4 = nullptr;  // defender's castle name
+  QLabel* Label5 = nullptr;  // attacker's count
+  QLabel* Label6 = nullptr;  // defender's count
+  RasterRect* Shape1 = nullptr;  // attacker's bar
+  RasterRect* Shape2 = nullptr;  // defender's bar
+  OutlineRect* Shape3 = nullptr;  // inner frame
+  OutlineRect* Shape4 = nullptr;  // outer frame
+  QTimer* Timer1 = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // Sizes the four name labels to their texts.
+  void FitNames();
+  // Places the window over the middle of the main window (or the screen).
+  void CentreOverOwner();
+
+  Module1& state_;
+  QWidget* owner_;
+  std::unique_ptr<Battle> battle_;
+  bool finished_ = false;
+};
+
+}  // namespace orvanta::ui

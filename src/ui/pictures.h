@@ -1,0 +1,19 @@
+#pragma once
+// The game's pictures, embedded in the program as resources.
+
+#include <QIcon>
+#include <QPixmap>
+
+namespace orvanta::ui {
+
+enum class Picture { Map, HelpLink, HomeLink, Victory, Defeat };
+
+// The picture for a screen of the given device pixel ratio: the double-size
+// drawing (with its device pixel ratio set to 2) where the ratio is above 1,
+// else the normal one. Its device-independent size is always the normal size.
+QPixmap LoadPicture(Picture picture, qreal devicePixelRatio);
+
+// The program icon with all its sizes.
+QIcon ProgramIcon();
+
+}  // namespace orvanta::ui
