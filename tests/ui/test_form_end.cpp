@@ -1,0 +1,271 @@
+// The end window: layout in pixels, the outcome's picture, the lines of the
+// result text as drawn, and what closes it (its timer, a click on the
+// picture or the text) and what does not (the margin, keys).
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "form_end.h"
+#include "pictures.h"
+#include "screen.h"
+#include "ui_test_support.h"
+
+using namespace orvanta;
+using orvanta::ui::FormEnd;
+
+Q_DECLARE_METATYPE(orvanta::Outcome)
+
+namespace {
+
+const QString kDefeatText = QStringLiteral("1590\r\n織田信孝は滅亡した");
+const QString kVictoryText =
+    QStringLiteral("1600\r\n羽柴秀吉は天下人となりました\r\nおめでとうございます");
+
+}  // namespace
+
+class FormEndTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QWidget> owner_;
+  std::unique_ptr<FormEnd> form_;
+
+  // The end window as the end operations leave it, shown (not modally) so
+  // that clicks reach it through the window system.
+  void ShowFor(Outcome outcome, const QString& text) {
+    form_ = std::make_unique<FormEnd>(owner_.get());
+    form_->ShowResult(outcome, text);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+
+ private slots:
+  void init() {
+    owner_ = std::make_unique<QWidget>();
+    owner_->setWindowTitle(QStringLiteral("Orvanta"));
+    owner_->setGeometry(120, 90, 640, 400);
+    owner_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    owner_.reset();
+  }
+
+  // ---- Layout --------------------------------------------------------------
+
+  void windowFrameAndPlace() {
+    FormEnd form(owner_.get());
+    QCOMPARE(form.size(), QSize(646, 428));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    const Qt::WindowFlags flags = form.windowFlags();
+    QVERIFY(flags & Qt::FramelessWindowHint);
+    // A tool window, owned by the main window, stays out of the taskbar.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    QCOMPARE(form.parentWidget(), owner_.get());
+    form.show();
+    QCOMPARE(form.frameGeometry().center(), owner_->frameGeometry().center());
+    QCOMPARE(form.grab().toImage().pixelColor(5, 5), QColor(0, 0, 0));
+  }
+
+  void controlsInPixels() {
+    FormEnd form(owner_.get());
+    QCOMPARE(form.Image1[0]->geometry(), QRect(83, 34, 480, 360));
+    QCOMPARE(form.Image1[1]->geometry(), QRect(83, 34, 480, 360));
+    // Centred across the window (90.5 pixels rounded down), its bottom edge
+    // on the picture's bottom edge.
+    QCOMPARE(form.Label1->geometry(), QRect(90, 329, 465, 65));
+    QVERIFY(!form.Image1[0]->isVisibleTo(&form));
+    QVERIFY(!form.Image1[1]->isVisibleTo(&form));
+    QVERIFY(form.Label1->isVisibleTo(&form));
+  }
+
+  void resultTextLook() {
+    FormEnd form(owner_.get());
+    form.ShowResult(Outcome::Defeat, kDefeatText);
+    QLabel* label = form.Label1;
+    QCOMPARE(label->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->font().pointSizeF(), 14.25);
+    QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("IPAPGothic"));
+    QVERIFY(!label->autoFillBackground());
+    QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    // The label stays its size whatever the text.
+    QCOMPARE(label->size(), QSize(465, 65));
+  }
+
+  void picturesHaveAccessibleNames() {
+    FormEnd form(owner_.get());
+    QVERIFY(!form.Image1[0]->accessibleName().isEmpty());
+    QVERIFY(!form.Image1[1]->accessibleName().isEmpty());
+    QVERIFY(form.Image1[0]->accessibleName() != form.Image1[1]->accessibleName());
+  }
+
+  // ---- The outcome ---------------------------------------------------------
+
+  void outcome_data() {
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("defeat") << Outcome::Defeat << kDefeatText
+                            << QStringList{"1590", "織田信孝は滅亡した"};
+    QTest::newRow("victory") << Outcome::Victory << kVictoryText
+                             << QStringList{"1600", "羽柴秀吉は天下人となりました", "おめでとうございます"};
+  }
+  void outcome() {
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    ShowFor(outcome, text);
+    const int shown = outcome == Outcome::Victory ? 0 : 1;
+    QVERIFY(form_->Image1[shown]->isVisible());
+    QVERIFY(!form_->Image1[1 - shown]->isVisible());
+
+    const QImage image = form_->grab().toImage();
+    if (qEnvironmentVariableIsSet("ORVANTA_SAVE_GRABS"))
+      image.save(QStringLiteral("form_end_%1.png").arg(QTest::currentDataTag()));
+
+    // The picture of the outcome, as loaded, fills its place (sampled above
+    // the text).
+    const QImage picture =
+        ui::LoadPicture(outcome == Outcome::Victory ? ui::Picture::Victory : ui::Picture::Defeat, 1.0)
+            .toImage();
+    for (QPoint p : {QPoint(0, 0), QPoint(479, 0), QPoint(240, 180), QPoint(0, 280), QPoint(479, 280)})
+      QCOMPARE(image.pixelColor(QPoint(83, 34) + p), picture.pixelColor(p));
+    // The black margin around it.
+    for (QPoint p : {QPoint(82, 200), QPoint(563, 200), QPoint(300, 33), QPoint(300, 394)})
+      QCOMPARE(image.pixelColor(p), QColor(0, 0, 0));
+
+    // The text is drawn in white, one line of the result per line of the
+    // label, each from the label's left edge: the CR LF pairs break lines.
+    const QRect area = form_->Label1->geometry();
+    const QFontMetrics metrics(form_->Label1->font());
+    const int spacing = metrics.lineSpacing();
+    QVERIFY(lines.size() * spacing <= area.height());
+    const QColor white(255, 255, 255);
+    for (int i = 0; i <= lines.size() && i * spacing < area.height(); ++i) {
+      int leftmost = -1, rightmost = -1;
+      for (int y = area.top() + i * spacing; y < area.top() + (i + 1) * spacing && y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+          if (image.pixelColor(x, y) != white) continue;
+          if (leftmost < 0 || x < leftmost) leftmost = x;
+          rightmost = qMax(rightmost, x);
+        }
+      }
+      if (i == lines.size()) {
+        QCOMPARE(rightmost, -1);  // nothing below the last line
+        break;
+      }
+      const int advance = metrics.horizontalAdvance(lines[i]);
+      QVERIFY2(leftmost >= area.left() && leftmost <= area.left() + 4, qPrintable(lines[i]));
+      QVERIFY2(rightmost >= area.left() + advance - 6 && rightmost <= area.left() + advance + 1,
+               qPrintable(QStringLiteral("%1: drawn to %2, expected about %3")
+                              .arg(lines[i]).arg(rightmost - area.left()).arg(advance)));
+    }
+  }
+
+  // ---- Closing -------------------------------------------------------------
+
+  void clicks_data() {
+    QTest::addColumn<QPoint>("at");  // in the window
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("picture, middle") << QPoint(323, 200) << int(Qt::LeftButton) << true;
+    QTest::newRow("picture, top left corner") << QPoint(83, 34) << int(Qt::LeftButton) << true;
+    QTest::newRow("picture, bottom right corner") << QPoint(562, 393) << int(Qt::LeftButton) << true;
+    QTest::newRow("picture, left of the text") << QPoint(86, 380) << int(Qt::LeftButton) << true;
+    QTest::newRow("result text") << QPoint(120, 340) << int(Qt::LeftButton) << true;
+    QTest::newRow("result text, blank part") << QPoint(500, 385) << int(Qt::LeftButton) << true;
+    QTest::newRow("margin, top left") << QPoint(10, 10) << int(Qt::LeftButton) << false;
+    QTest::newRow("margin, just left of the picture") << QPoint(82, 200) << int(Qt::LeftButton) << false;
+    QTest::newRow("margin, just below the picture") << QPoint(323, 394) << int(Qt::LeftButton) << false;
+    QTest::newRow("margin, bottom right") << QPoint(640, 420) << int(Qt::LeftButton) << false;
+    QTest::newRow("picture, right button") << QPoint(323, 200) << int(Qt::RightButton) << false;
+  }
+  void clicks() {
+    QFETCH(QPoint, at);
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    ShowFor(Outcome::Defeat, kDefeatText);
+    QTest::mouseClick(form_->windowHandle(), Qt::MouseButton(button), {}, at);
+    QCOMPARE(form_->isVisible(), !closes);
+  }
+
+  void keysDoNotClose_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void keysDoNotClose() {
+    QFETCH(int, key);
+    ShowFor(Outcome::Victory, kVictoryText);
+    QTest::keyClick(form_.get(), Qt::Key(key));
+    QVERIFY(form_->isVisible());
+  }
+
+  void textWithoutAPictureDoesNotClose() {
+    form_ = std::make_unique<FormEnd>(owner_.get());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, QPoint(323, 200));
+    QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, QPoint(120, 340));
+    QVERIFY(form_->isVisible());
+  }
+
+  void timerClosesOnItsFirstTick() {
+    FormEnd form(owner_.get());
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 10000);
+    QVERIFY(form.Timer1->isSingleShot());
+    form.ShowResult(Outcome::Defeat, kDefeatText);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QMetaObject::invokeMethod(form.Timer1, "timeout"));
+    QVERIFY(!form.isVisible());
+  }
+
+  // Through the game's modal seam, as the end operations show it.
+  void modalClosedByAClickOnThePicture() {
+    FormEnd form(owner_.get());
+    form.ShowResult(Outcome::Victory, kVictoryText);
+    bool wasModal = false;
+    bool openAfterMarginClick = false;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      wasModal = window == &form && window->isModal() && window->isVisible();
+      QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(10, 10));
+      openAfterMarginClick = form.isVisible();
+      QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, QPoint(323, 100));
+    });
+    ui::ModalSeam::Exec(&form);
+    QVERIFY(wasModal);
+    QVERIFY(openAfterMarginClick);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Timer1->isActive());
+  }
+
+  // Left alone, the window closes on the real ten-second timer.
+  void modalLeftAloneClosesOnItsTimer() {
+    FormEnd form(owner_.get());
+    form.ShowResult(Outcome::Defeat, kDefeatText);
+    bool wasModal = false;
+    bool timerRunning = false;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      wasModal = window == &form && window->isVisible();
+      timerRunning = form.Timer1->isActive();
+      // Without a running timer nothing would ever close it: end the wait.
+      if (!timerRunning) window->done(0);
+    });
+    ui::ModalSeam::Exec(&form);
+    QVERIFY(wasModal);
+    QVERIFY(timerRunning);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Timer1->isActive());
+  }
+};
+
+QTEST_MAIN(FormEndTest)
+#include "test_form_end.moc"
