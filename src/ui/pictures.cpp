@@ -1,35 +1,48 @@
-// STAND-IN until the picture generator lands: plain pictures of the right sizes.
 #include "pictures.h"
 
-#include <QPainter>
+#include <QString>
 
 namespace orvanta::ui {
+namespace {
 
-QPixmap LoadPicture(Picture picture, qreal) {
-  QSize size;
-  QColor colour;
+QString ResourceName(Picture picture) {
   switch (picture) {
-    case Picture::Map: size = {480, 400}; colour = QColor(153, 170, 204); break;
-    case Picture::HelpLink: size = {54, 18}; colour = Qt::white; break;
-    case Picture::HomeLink: size = {76, 18}; colour = Qt::white; break;
-    case Picture::Victory: size = {480, 360}; colour = QColor(255, 213, 51); break;
-    case Picture::Defeat: size = {480, 360}; colour = QColor(102, 0, 0); break;
+    case Picture::Map:
+      return QStringLiteral("map");
+    case Picture::HelpLink:
+      return QStringLiteral("help-link");
+    case Picture::HomeLink:
+      return QStringLiteral("home-link");
+    case Picture::Victory:
+      return QStringLiteral("victory");
+    case Picture::Defeat:
+      return QStringLiteral("defeat");
   }
-  QPixmap pixmap(size);
-  pixmap.fill(colour);
-  if (picture == Picture::HelpLink || picture == Picture::HomeLink) {
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(0, 0, 255));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter,
-                     picture == Picture::HelpLink ? QStringLiteral("説明書") : QStringLiteral("Pelumo"));
+  return {};
+}
+
+}  // namespace
+
+QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
+  const QString base = QStringLiteral(":/pictures/") + ResourceName(picture);
+  // Each picture is also drawn at twice the size; a screen of ratio 2 (or
+  // any ratio above 1) gets that one, so that it is not scaled up blurred.
+  if (devicePixelRatio > 1.0) {
+    QPixmap sharp(base + QStringLiteral("@2x.png"));
+    sharp.setDevicePixelRatio(2.0);
+    return sharp;
   }
-  return pixmap;
+  QPixmap normal(base + QStringLiteral(".png"));
+  normal.setDevicePixelRatio(1.0);
+  return normal;
 }
 
 QIcon ProgramIcon() {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::black);
-  return QIcon(pixmap);
+  QIcon icon;
+  for (int size : {16, 32, 48, 256}) {
+    icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
+  }
+  return icon;
 }
 
 }  // namespace orvanta::ui

@@ -1,5 +1,6 @@
+// The program's pictures, embedded as Qt resources: the map, the two link
+// pictures, the victory and defeat pictures and the program icon.
 #pragma once
-// The game's pictures, embedded in the program as resources.
 
 #include <QIcon>
 #include <QPixmap>

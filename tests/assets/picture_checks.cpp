@@ -1,0 +1,79 @@
+#include "picture_checks.h"
+
+#include <QFile>
+#include <QtEndian>
+
+namespace orvanta::testing {
+
+PngHeader ReadPngHeader(const QByteArray& bytes) {
+  PngHeader header;
+  static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+  if (!bytes.startsWith(signature)) return header;
+  qsizetype at = 8;
+  bool sawHeader = false;
+  while (at + 8 <= bytes.size()) {
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+    const QByteArray type = bytes.mid(at + 4, 4);
+    const char* data = bytes.constData() + at + 8;
+    if (at + 12 + qsizetype(length) > bytes.size()) return header;
+    if (type == "IHDR" && length == 13) {
+      header.width = static_cast<int>(qFromBigEndian<quint32>(data));
+      header.height = static_cast<int>(qFromBigEndian<quint32>(data + 4));
+      header.bitDepth = static_cast<unsigned char>(data[8]);
+      header.colourType = static_cast<unsigned char>(data[9]);
+      sawHeader = true;
+    } else if (type == "PLTE") {
+      header.paletteEntries = static_cast<int>(length / 3);
+    } else if (type == "tRNS") {
+      header.transparency = true;
+    } else if (type == "IEND") {
+      header.valid = sawHeader;
+      return header;
+    }
+    at += 12 + length;
+  }
+  return header;
+}
+
+QByteArray ReadResource(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+const QList<CastleButton>& CastleButtons() {
+  static const QList<CastleButton> buttons = {
+      {1, "京", 3600, 1920},    {2, "岐阜", 4560, 2295},  {3, "浜松", 4560, 3675},
+      {4, "北ノ庄", 4080, 855}, {5, "小田原", 5760, 3360}, {6, "春日山", 5160, 1440},
+      {7, "常陸", 6120, 2280},  {8, "米沢", 6240, 1200},  {9, "姫路", 2610, 1515},
+      {10, "安芸", 1440, 1080}, {11, "土佐", 2160, 3360}, {12, "豊後", 1260, 2355},
+      {13, "肥前", 240, 2550},  {14, "薩摩", 960, 4200},
+  };
+  return buttons;
+}
+
+const QList<QPair<int, int>>& Borders() {
+  static const QList<QPair<int, int>> borders = {
+      {1, 2},  {1, 4},  {1, 9},   {2, 3},   {2, 4},   {3, 5},   {4, 6},   {5, 6},   {5, 7},
+      {6, 7},  {7, 8},  {9, 10},  {9, 11},  {10, 11}, {10, 12}, {12, 13}, {12, 14}, {13, 14},
+  };
+  return borders;
+}
+
+const QList<QRgb>& LandColours() {
+  static const QList<QRgb> colours = {qRgb(51, 85, 102),  qRgb(51, 85, 153),
+                                      qRgb(102, 85, 102), qRgb(102, 85, 153),
+                                      qRgb(51, 128, 153), qRgb(51, 128, 102)};
+  return colours;
+}
+
+const QList<QRgb>& SeaColours() {
+  static const QList<QRgb> colours = {qRgb(153, 170, 204), qRgb(153, 128, 204),
+                                      qRgb(204, 170, 204), qRgb(153, 170, 153)};
+  return colours;
+}
+
+bool IsLand(QRgb colour) { return LandColours().contains(colour | 0xff000000); }
+bool IsSea(QRgb colour) { return SeaColours().contains(colour | 0xff000000); }
+
+}  // namespace orvanta::testing

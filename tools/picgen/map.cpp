@@ -1,0 +1,376 @@
+#include "map.h"
+
+#include "dither.h"
+#include "noise.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace orvanta::picgen {
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 400;
+constexpr double kLinkWidth = 8.0;
+constexpr double kButtonWidth = 49.0;
+constexpr double kButtonHeight = 32.0;
+
+// The colours of the map.
+const QList<QRgb> kLandColours = {qRgb(51, 85, 102),  qRgb(51, 85, 153),  qRgb(102, 85, 102),
+                                  qRgb(102, 85, 153), qRgb(51, 128, 153), qRgb(51, 128, 102)};
+const QList<QRgb> kSeaColours = {qRgb(153, 170, 204), qRgb(153, 128, 204), qRgb(204, 170, 204),
+                                 qRgb(153, 170, 153)};
+const QRgb kLinkColour = qRgb(255, 0, 0);
+
+enum Region : std::uint8_t { kSea = 0, kLand = 1, kLink = 2 };
+
+bool IsMainIsland(const QString& name) {
+  return name == QLatin1String("honshu") || name == QLatin1String("kyushu") ||
+         name == QLatin1String("shikoku");
+}
+
+// The lake east of 京 is not part of the coastline data (it holds only the
+// sea's shores), so it is drawn here: long and narrow, widest in its upper
+// half, in map pixels.
+QPolygonF LakeOutline() {
+  const QList<QPointF> corners = {{274, 135}, {279, 136}, {283, 141}, {285, 150}, {284, 160},
+                                  {282, 170}, {280, 180}, {278, 189}, {275, 190}, {274, 183},
+                                  {274.5, 174}, {273, 165}, {271.5, 156}, {271.5, 146}, {272.5, 139}};
+  // Round the corners with one pass of corner cutting.
+  QPolygonF smooth;
+  for (int i = 0; i < corners.size(); ++i) {
+    const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
+    smooth << a * 0.75 + b * 0.25 << a * 0.25 + b * 0.75;
+  }
+  return smooth;
+}
+
+QPointF LinkControlPoint(QPointF a, QPointF b, double bend) {
+  const QPointF d = b - a;
+  return (a + b) / 2 + bend * QPointF(d.y(), -d.x());
+}
+
+double Cross(QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); }
+
+bool SegmentsCross(QPointF a, QPointF b, QPointF c, QPointF d) {
+  const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
+  const double d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
+  return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0));
+}
+
+bool RingsCross(const QPolygonF& p, const QPolygonF& q) {
+  if (!p.boundingRect().intersects(q.boundingRect())) return false;
+  for (int i = 0; i < p.size(); ++i) {
+    for (int j = 0; j < q.size(); ++j) {
+      if (SegmentsCross(p[i], p[(i + 1) % p.size()], q[j], q[(j + 1) % q.size()])) return true;
+    }
+  }
+  return InsideRing(p[0], q) || InsideRing(q[0], p);
+}
+
+bool SelfCrossing(const QPolygonF& ring) {
+  const int n = static_cast<int>(ring.size());
+  for (int i = 0; i < n; ++i) {
+    for (int j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+      if (SegmentsCross(ring[i], ring[(i + 1) % n], ring[j], ring[(j + 1) % n])) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const QList<MapLink>& MapLinks() {
+  static const QList<MapLink> links = {
+      {1, 2, 0.08},   {1, 4, -0.08},  {1, 9, 0.08},   {2, 3, -0.08},  {2, 4, 0.08},
+      {3, 5, -0.08},  {4, 6, -0.08},  {5, 6, 0.08},   {5, 7, -0.08},  {6, 7, 0.08},
+      {7, 8, 0.08},   {9, 10, -0.08}, {9, 11, -0.08}, {10, 11, 0.08}, {10, 12, -0.08},
+      {12, 13, 0.08}, {12, 14, -0.08}, {13, 14, 0.08},
+  };
+  return links;
+}
+
+MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPath,
+                         const QString& landmarksPath, QTextStream& report) {
+  const QList<Island> islands = LoadCoastline(coastlinePath);
+  MapLayout layout;
+  layout.castles = LoadCastles(castlesPath);
+  layout.landmarks = SnapLandmarks(LoadLandmarks(landmarksPath), islands, 12.0);
+  for (const Landmark& landmark : layout.landmarks) {
+    if (std::isnan(landmark.pixel.x())) {
+      throw std::runtime_error(("landmark without a pixel: " + landmark.name).toStdString());
+    }
+  }
+  layout.lake = LakeOutline();
+
+  const Island* mainIsland[3] = {};
+  QList<ThinPlateSpline> warps;
+  const QStringList mains = {QStringLiteral("honshu"), QStringLiteral("kyushu"),
+                             QStringLiteral("shikoku")};
+  for (int m = 0; m < 3; ++m) {
+    for (const Island& island : islands) {
+      if (island.name == mains[m]) mainIsland[m] = &island;
+    }
+    QList<QPointF> sources, targets;
+    for (const Castle& castle : layout.castles) {
+      if (IslandOfCastle(castle.index) != mains[m]) continue;
+      const double inland = DistanceToCoastKm(castle.site, *mainIsland[m]);
+      report << QStringLiteral("castle %1 %2: %3 km from the coast\n")
+                    .arg(castle.index).arg(castle.name).arg(inland, 0, 'f', 1);
+      sources.append(Project(castle.site));
+      targets.append(castle.ButtonCentre());
+    }
+    // A landmark on a small island pins the warp of the main island that
+    // the small island follows.
+    for (const Landmark& landmark : layout.landmarks) {
+      const Island* island = nullptr;
+      for (const Island& candidate : islands) {
+        if (candidate.name == landmark.island) island = &candidate;
+      }
+      const QString warpName =
+          IsMainIsland(landmark.island) ? landmark.island : NearestMainIsland(*island, islands);
+      if (warpName != mains[m]) continue;
+      sources.append(Project(landmark.place));
+      targets.append(landmark.pixel);
+    }
+    warps.append(ThinPlateSpline(sources, targets));
+    QPointF where;
+    const double smallest = SmallestJacobian(warps.back(), *mainIsland[m], 3.0, 6.0, &where);
+    const QPointF at = warps.back().Map(where);
+    report << QStringLiteral("%1: %2 pins, smallest Jacobian %3 px²/km² at pixel %4, %5\n")
+                  .arg(mains[m]).arg(sources.size()).arg(smallest, 0, 'f', 4)
+                  .arg(at.x(), 0, 'f', 0).arg(at.y(), 0, 'f', 0);
+    if (!(smallest > 0)) {
+      layout.problems << QStringLiteral("the warp of %1 folds").arg(mains[m]);
+      const QRectF box = QPolygonF([&] {
+        QPolygonF ring;
+        for (const GeoPoint& p : mainIsland[m]->ring) ring << Project(p);
+        return ring;
+      }()).boundingRect();
+      for (double y = box.top(); y < box.bottom(); y += 2) {
+        for (double x = box.left(); x < box.right(); x += 2) {
+          if (warps.back().Jacobian({x, y}) <= 0) layout.folds << warps.back().Map({x, y});
+        }
+      }
+    }
+  }
+
+  // Lines every half degree over each main island, to show how the warp bends.
+  for (int m = 0; m < 3; ++m) {
+    double west = 999, east = -999, south = 999, north = -999;
+    for (const GeoPoint& p : mainIsland[m]->ring) {
+      west = std::min(west, p.lon);
+      east = std::max(east, p.lon);
+      south = std::min(south, p.lat);
+      north = std::max(north, p.lat);
+    }
+    for (double lon = std::floor(west * 2) / 2; lon <= east; lon += 0.5) {
+      QPolygonF line;
+      for (double lat = south; lat <= north; lat += 0.02) line << warps[m].Map(Project({lon, lat}));
+      layout.graticule.append(line);
+    }
+    for (double lat = std::floor(south * 2) / 2; lat <= north; lat += 0.5) {
+      QPolygonF line;
+      for (double lon = west; lon <= east; lon += 0.02) line << warps[m].Map(Project({lon, lat}));
+      layout.graticule.append(line);
+    }
+  }
+
+  // Small islands must lie whole inside the picture and leave the band of
+  // sea along the bottom clear, where the captions stand.
+  const QRectF picture(1, 1, kWidth - 2, 344);
+  for (const Island& island : islands) {
+    const bool main = IsMainIsland(island.name);
+    const QString warpName = main ? island.name : NearestMainIsland(island, islands);
+    const ThinPlateSpline& warp = warps[mains.indexOf(warpName)];
+    QPolygonF ring;
+    for (const GeoPoint& point : island.ring) ring << warp.Map(Project(point));
+    if (!main) {
+      if (!picture.contains(ring.boundingRect())) {
+        report << QStringLiteral("%1 (%2 km²) falls outside the picture: left out\n")
+                      .arg(island.name).arg(island.areaKm2);
+        continue;
+      }
+      if (!(SmallestJacobian(warp, island, 1.0, 1.0) > 0)) {
+        layout.problems << QStringLiteral("the warp of %1 folds over %2").arg(warpName, island.name);
+      }
+    }
+    if (SelfCrossing(ring)) layout.problems << QStringLiteral("the coast of %1 crosses itself").arg(island.name);
+    layout.land.append(ring);
+    layout.landNames.append(island.name);
+  }
+  // Islands must stay apart: coasts unbroken, no island pushed onto another.
+  for (int i = 0; i < layout.land.size(); ++i) {
+    for (int j = i + 1; j < layout.land.size(); ++j) {
+      if (RingsCross(layout.land[i], layout.land[j])) {
+        layout.problems << QStringLiteral("%1 and %2 overlap on the map")
+                               .arg(layout.landNames[i], layout.landNames[j]);
+      }
+    }
+  }
+
+  QRectF bounds;
+  for (const QPolygonF& ring : layout.land) bounds = bounds.united(ring.boundingRect());
+  report << QStringLiteral("land spans x %1 to %2, y %3 to %4\n")
+                .arg(bounds.left(), 0, 'f', 0).arg(bounds.right(), 0, 'f', 0)
+                .arg(bounds.top(), 0, 'f', 0).arg(bounds.bottom(), 0, 'f', 0);
+
+  auto onLand = [&](QPointF p) {
+    if (layout.lake.containsPoint(p, Qt::OddEvenFill)) return false;
+    for (const QPolygonF& ring : layout.land) {
+      if (InsideRing(p, ring)) return true;
+    }
+    return false;
+  };
+  for (const Castle& castle : layout.castles) {
+    const QPointF centre = castle.ButtonCentre();
+    const QString island = IslandOfCastle(castle.index);
+    const QPointF landed = warps[mains.indexOf(island)].Map(Project(castle.site));
+    if (std::hypot(landed.x() - centre.x(), landed.y() - centre.y()) > 0.01) {
+      layout.problems << QStringLiteral("%1 misses its button").arg(castle.name);
+    }
+    int land = 0, all = 0;
+    for (double y = centre.y() - kButtonHeight / 2 + 0.5; y < centre.y() + kButtonHeight / 2; y += 1) {
+      for (double x = centre.x() - kButtonWidth / 2 + 0.5; x < centre.x() + kButtonWidth / 2; x += 1) {
+        ++all;
+        land += onLand({x, y}) ? 1 : 0;
+      }
+    }
+    report << QStringLiteral("button %1 %2: %3% on land\n")
+                  .arg(castle.index).arg(castle.name).arg(100.0 * land / all, 0, 'f', 0);
+    if (!onLand(centre)) layout.problems << QStringLiteral("%1 stands at sea").arg(castle.name);
+  }
+  return layout;
+}
+
+QImage DrawMap(const MapLayout& layout, int scale) {
+  const int width = kWidth * scale, height = kHeight * scale;
+
+  // How much of each pixel is land, with the lake cut out.
+  QImage cover(width, height, QImage::Format_Grayscale8);
+  cover.fill(0);
+  {
+    QPainter painter(&cover);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
+    painter.setPen(Qt::NoPen);
+    QPainterPath land;
+    land.setFillRule(Qt::WindingFill);
+    for (const QPolygonF& ring : layout.land) land.addPolygon(ring);
+    painter.fillPath(land, Qt::white);
+    QPainterPath lake;
+    lake.addPolygon(layout.lake);
+    painter.fillPath(lake, Qt::black);
+  }
+  // The links, drawn hard-edged so that they stay pure red.
+  QImage links(width, height, QImage::Format_Grayscale8);
+  links.fill(0);
+  {
+    QPainter painter(&links);
+    painter.scale(scale, scale);
+    painter.setPen(QPen(Qt::white, kLinkWidth, Qt::SolidLine, Qt::RoundCap));
+    painter.setBrush(Qt::NoBrush);
+    for (const MapLink& link : MapLinks()) {
+      const QPointF a = layout.castles[link.a - 1].ButtonCentre();
+      const QPointF b = layout.castles[link.b - 1].ButtonCentre();
+      QPainterPath path(a);
+      path.quadTo(LinkControlPoint(a, b, link.bend), b);
+      painter.drawPath(path);
+    }
+  }
+
+  QImage colour(width, height, QImage::Format_RGB32);
+  QList<std::uint8_t> regions(qsizetype(width) * height, kSea);
+  for (int y = 0; y < height; ++y) {
+    const uchar* coverLine = cover.constScanLine(y);
+    const uchar* linkLine = links.constScanLine(y);
+    QRgb* out = reinterpret_cast<QRgb*>(colour.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      // Texture coordinates in map pixels at size 1, so that both sizes
+      // show the same pattern.
+      const double u = (x + 0.5) / scale, v = (y + 0.5) / scale;
+      // A coast pixel only partly covered by land falls to land or sea by a
+      // random threshold, which roughens the shore by a pixel or so.
+      const double threshold = 40 + 175 * LatticeValue(x, y, 7);
+      std::uint8_t region = coverLine[x] > threshold ? kLand : kSea;
+      if (linkLine[x] > 127) region = kLink;
+      regions[y * width + x] = region;
+      if (region == kLand) {
+        // Dark slate blue, drifting a little between greener and more
+        // violet tracts.
+        const double green = FractalNoise(u / 38, v / 38, 11, 3) - 0.5;
+        const double blue = FractalNoise(u / 23, v / 23, 12, 3) - 0.5;
+        out[x] = qRgb(qBound(0, int(70 - 34 * green), 255), qBound(0, int(100 + 48 * green), 255),
+                      qBound(0, int(126 + 60 * blue), 255));
+      } else if (region == kSea) {
+        // Light greyish lavender with a faint swell.
+        const double swell = FractalNoise(u / 30, v / 12, 21, 3) - 0.5;
+        const double tint = FractalNoise(u / 45, v / 45, 22, 2) - 0.5;
+        out[x] = qRgb(qBound(0, int(157 + 18 * tint), 255), qBound(0, int(167 + 16 * swell), 255),
+                      qBound(0, int(201 + 10 * swell), 255));
+      } else {
+        out[x] = kLinkColour;
+      }
+    }
+  }
+  return Dither(colour, {kSeaColours, kLandColours, {kLinkColour}}, regions);
+}
+
+QImage DrawMapOverlay(const MapLayout& layout) {
+  // Plain colours and outlines: easier to judge shapes by than the dithered map.
+  constexpr int kScale = 3;
+  QImage overlay(kWidth * kScale, kHeight * kScale, QImage::Format_RGB32);
+  overlay.fill(QColor(200, 210, 235));
+  QPainter painter(&overlay);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(kScale, kScale);
+  painter.setPen(QPen(Qt::black, 0.3));
+  painter.setBrush(QColor(90, 110, 140));
+  for (const QPolygonF& ring : layout.land) painter.drawPolygon(ring);
+  painter.setBrush(QColor(200, 210, 235));
+  painter.drawPolygon(layout.lake);
+  painter.setPen(QPen(QColor(255, 255, 255, 120), 0.3));
+  for (const QPolygonF& line : layout.graticule) painter.drawPolyline(line);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(255, 128, 0));
+  for (const QPointF& fold : layout.folds) painter.drawEllipse(fold, 0.6, 0.6);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(255, 0, 0, 160), 2));
+  for (const MapLink& link : MapLinks()) {
+    const QPointF a = layout.castles[link.a - 1].ButtonCentre();
+    const QPointF b = layout.castles[link.b - 1].ButtonCentre();
+    QPainterPath path(a);
+    path.quadTo(LinkControlPoint(a, b, link.bend), b);
+    painter.drawPath(path);
+  }
+  QFont font(QStringLiteral("IPAPGothic"));
+  font.setPixelSize(4);
+  painter.setFont(font);
+  for (const Castle& castle : layout.castles) {
+    const QPointF c = castle.ButtonCentre();
+    painter.setPen(QPen(Qt::yellow, 0.5));
+    painter.drawRect(QRectF(c.x() - kButtonWidth / 2, c.y() - kButtonHeight / 2, kButtonWidth,
+                            kButtonHeight));
+    painter.drawText(QPointF(c.x() - 22, c.y() - 11), castle.name);
+  }
+  for (const Landmark& landmark : layout.landmarks) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::green);
+    painter.drawEllipse(landmark.pixel, 1, 1);
+    painter.setPen(QPen(Qt::black, 0.5));
+    painter.drawText(landmark.pixel + QPointF(1.5, -0.5), landmark.name);
+  }
+  painter.setPen(QPen(QColor(0, 0, 0, 80), 0.2));
+  for (int x = 0; x <= kWidth; x += 20) painter.drawLine(QPointF(x, 0), QPointF(x, kHeight));
+  for (int y = 0; y <= kHeight; y += 20) painter.drawLine(QPointF(0, y), QPointF(kWidth, y));
+  return overlay;
+}
+
+}  // namespace orvanta::picgen
