@@ -1,0 +1,55 @@
+#pragma once
+// Plays one complete game headless: the computer on every house but the
+// player's, and a simulated player who clicks only among the buttons the
+// rules have enabled. Every promise of the game state is checked after every turn.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "players.h"
+
+namespace orvanta {
+
+enum class GameEnd { Victory, Defeat, Unfinished, BrokenPromise };
+
+// The player's clicks during play, by kind.
+struct PlayerMoves {
+  long long paidActions = 0;  // command buttons 0..5
+  long long inspections = 0;  // command button 6
+  long long passes = 0;       // command button 7
+  long long transfers = 0;    // a castle of his own house
+  long long attacks = 0;      // a castle of another house
+};
+
+struct GameResult {
+  std::uint64_t seed = 0;
+  int house = 0;              // the player's house, 1..14
+  GameEnd end = GameEnd::Unfinished;
+  long long turns = 0;        // turns played after the choice of the house
+  int seasons = 0;            // seasons begun, summer 1582 counted as the first
+  int year = 0;               // Year and Season when the game stopped
+  int season = 0;
+  long long messages = 0;     // message boxes closed
+  long long battles = 0;
+  PlayerMoves playerMoves;
+  // On GameEnd::BrokenPromise: the turn after which they were found, and what.
+  long long brokenAtTurn = 0;
+  std::vector<std::string> brokenPromises;
+};
+
+// The seed of game `index` in a run started with `runSeed`: every game can
+// be replayed alone from these two numbers.
+std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index);
+
+// Plays a game from the opening position with one random source seeded with
+// `seed` (the rules' draws, the battles and the player's clicks all come from
+// it), until the game ends, a promise breaks, or `maxTurns` turns have been
+// played without an end (GameEnd::Unfinished).
+GameResult PlayGame(std::uint64_t seed, long long maxTurns,
+                    PlayerKind player = PlayerKind::Random);
+
+// Length of a game in years: its seasons divided by four.
+double LengthInYears(const GameResult& result);
+
+}  // namespace orvanta

@@ -1,0 +1,108 @@
+#include "run_summary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "texts.h"
+
+namespace orvanta {
+namespace {
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// Median of the values (the mean of the middle two for an even count).
+double Median(std::vector<int> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+const Module1& Opening() {
+  static const Module1 opening = [] {
+    Module1 state;
+    SetUpScenario(state);
+    return state;
+  }();
+  return opening;
+}
+
+const char* EndName(GameEnd end) {
+  switch (end) {
+    case GameEnd::Victory: return "victory";
+    case GameEnd::Defeat: return "defeat";
+    case GameEnd::Unfinished: return "unfinished";
+    case GameEnd::BrokenPromise: return "broken promise";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void RunSummary::Add(const GameResult& result) {
+  ++games_;
+  turns_ += result.turns;
+  battles_ += result.battles;
+  messages_ += result.messages;
+  moves_.paidActions += result.playerMoves.paidActions;
+  moves_.inspections += result.playerMoves.inspections;
+  moves_.passes += result.playerMoves.passes;
+  moves_.transfers += result.playerMoves.transfers;
+  moves_.attacks += result.playerMoves.attacks;
+  HouseTally& house = houses_[result.house];
+  ++house.played;
+  switch (result.end) {
+    case GameEnd::Victory: ++victories_; ++house.won; break;
+    case GameEnd::Defeat: ++defeats_; ++house.lost; break;
+    default: ++unfinished_; ++house.unfinished; break;
+  }
+  if (result.end == GameEnd::Victory || result.end == GameEnd::Defeat) {
+    finishedSeasons_.push_back(result.seasons);
+  }
+}
+
+void RunSummary::Print(std::ostream& out, double wallSeconds) const {
+  out << "games played: " << games_ << '\n'
+      << "victories: " << victories_ << '\n'
+      << "defeats: " << defeats_ << '\n'
+      << "unfinished: " << unfinished_ << '\n';
+  if (finishedSeasons_.empty()) {
+    out << "game length in years: median -, max -\n";
+  } else {
+    const int longest = *std::max_element(finishedSeasons_.begin(), finishedSeasons_.end());
+    out << "game length in years: median " << Fixed(Median(finishedSeasons_) / 4.0, 2)
+        << ", max " << Fixed(longest / 4.0, 2) << '\n';
+  }
+  out << "wins by house:\n";
+  for (int d = 1; d <= kProvinceCount; ++d) {
+    const HouseTally& house = houses_[d];
+    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(Opening().DaimyoName[d])
+        << ": played " << house.played << ", won " << house.won << ", lost " << house.lost
+        << ", unfinished " << house.unfinished << '\n';
+  }
+  const double seconds = std::max(wallSeconds, 1e-9);
+  out << "total turns: " << turns_ << '\n'
+      << "battles: " << battles_ << '\n'
+      << "message boxes: " << messages_ << '\n'
+      << "player moves: paid actions " << moves_.paidActions << ", inspections "
+      << moves_.inspections << ", passes " << moves_.passes << ", transfers " << moves_.transfers
+      << ", attacks " << moves_.attacks << '\n'
+      << "wall time: " << Fixed(wallSeconds, 3) << " s\n"
+      << "games per second: " << Fixed(games_ / seconds, 1) << '\n'
+      << "turns per second: " << Fixed(turns_ / seconds, 0) << '\n';
+}
+
+void PrintGameLine(std::ostream& out, long long index, const GameResult& result) {
+  out << "game " << index << ": seed " << result.seed << ", house " << result.house << ' '
+      << ToUtf8(Opening().DaimyoName[result.house]) << ", " << EndName(result.end) << ", "
+      << result.turns << " turns, " << Fixed(LengthInYears(result), 2) << " years (ended in "
+      << ToUtf8(SeasonText(result.season)) << ' ' << result.year << "), " << result.battles
+      << " battles\n";
+}
+
+}  // namespace orvanta

@@ -1,0 +1,84 @@
+// Whole games played headless: replayable from their seed, bounded by the
+// turn limit, and played by a player who makes every kind of move.
+
+#include "game_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orvanta {
+namespace {
+
+constexpr long long kEnoughTurns = 1000000;
+
+TEST(GameRunner, ReplaysAGameExactlyFromItsSeed) {
+  for (std::uint64_t index = 0; index < 20; ++index) {
+    const GameResult first = PlayGame(GameSeed(9, index), kEnoughTurns);
+    const GameResult again = PlayGame(GameSeed(9, index), kEnoughTurns);
+    EXPECT_EQ(first.seed, again.seed);
+    EXPECT_EQ(first.house, again.house);
+    EXPECT_EQ(first.end, again.end);
+    EXPECT_EQ(first.turns, again.turns);
+    EXPECT_EQ(first.year, again.year);
+    EXPECT_EQ(first.season, again.season);
+    EXPECT_EQ(first.battles, again.battles);
+    EXPECT_EQ(first.messages, again.messages);
+    EXPECT_EQ(first.playerMoves.attacks, again.playerMoves.attacks);
+  }
+}
+
+TEST(GameRunner, GamesOfOneRunDiffer) {
+  std::set<long long> lengths;
+  for (std::uint64_t index = 0; index < 20; ++index) {
+    lengths.insert(PlayGame(GameSeed(9, index), kEnoughTurns).turns);
+  }
+  EXPECT_GT(lengths.size(), 10u);
+}
+
+TEST(GameRunner, StopsAGameThatRunsPastTheTurnLimitAsUnfinished) {
+  std::uint64_t seed = GameSeed(3, 0);
+  for (std::uint64_t index = 1; PlayGame(seed, kEnoughTurns).turns <= 50; ++index) {
+    seed = GameSeed(3, index);
+  }
+  const GameResult stopped = PlayGame(seed, 50);
+  EXPECT_EQ(stopped.end, GameEnd::Unfinished);
+  EXPECT_EQ(stopped.turns, 50);
+  EXPECT_TRUE(stopped.brokenPromises.empty());
+}
+
+TEST(GameRunner, ThePlayerChoosesEveryHouseAndMakesEveryKindOfMove) {
+  PlayerMoves total;
+  std::set<int> houses;
+  for (std::uint64_t index = 0; index < 300; ++index) {
+    const GameResult result = PlayGame(GameSeed(11, index), kEnoughTurns);
+    ASSERT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat)
+        << "game " << index << " ended otherwise after turn " << result.brokenAtTurn;
+    houses.insert(result.house);
+    total.paidActions += result.playerMoves.paidActions;
+    total.inspections += result.playerMoves.inspections;
+    total.passes += result.playerMoves.passes;
+    total.transfers += result.playerMoves.transfers;
+    total.attacks += result.playerMoves.attacks;
+  }
+  EXPECT_EQ(houses.size(), 14u);
+  EXPECT_GT(total.paidActions, 0);
+  EXPECT_GT(total.inspections, 0);
+  EXPECT_GT(total.passes, 0);
+  EXPECT_GT(total.transfers, 0);
+  EXPECT_GT(total.attacks, 0);
+}
+
+TEST(GameRunner, TheCampaignerWinsSomeGames) {
+  int victories = 0;
+  for (std::uint64_t index = 0; index < 300; ++index) {
+    const GameResult result = PlayGame(GameSeed(13, index), kEnoughTurns, PlayerKind::Campaigner);
+    ASSERT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat)
+        << "game " << index << " ended otherwise after turn " << result.brokenAtTurn;
+    victories += result.end == GameEnd::Victory;
+  }
+  EXPECT_GT(victories, 0);
+}
+
+}  // namespace
+}  // namespace orvanta
