@@ -205,6 +205,7 @@ void Form1::BuildRightColumn() {
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
+  Timer1->setTimerType(Qt::PreciseTimer);  // an even 100 ms pace between turns
   connect(Timer1, &QTimer::timeout, this, [this] { game_.ClockTicked(); });
 }
 

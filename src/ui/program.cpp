@@ -1,0 +1,32 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "form1.h"
+#include "game_font.h"
+#include "pictures.h"
+
+namespace orvanta::ui {
+
+void SetUpApplication(const char* desktopFileName) {
+  QApplication::setApplicationName(QStringLiteral("Orvanta"));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
+  QApplication::setWindowIcon(ProgramIcon());
+  InstallFontSubstitution();
+}
+
+int RunProgram(QApplication& app, Module1& state, Random& random,
+               const std::function<void(Form1&)>& prepare) {
+  Form1 form(state, random);
+  // The end of the game ends the program at once, with success.
+  QObject::connect(&form, &Form1::programEnded, &app, [] { QApplication::exit(0); });
+  if (prepare) prepare(form);
+  if (const QScreen* screen = form.screen()) {
+    form.move(screen->availableGeometry().center() - form.rect().center());
+  }
+  form.show();
+  return app.exec();
+}
+
+}  // namespace orvanta::ui
