@@ -105,8 +105,7 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
       random_(random),
       game_(state, random, *this),
       scale_(screen()) {
-  setWindowTitle(QStringLiteral("Orvanta"));
-  setWindowIcon(ProgramIcon());
+  setWindowTitle(QStringLiteral("Orvanta"));  // the icon is the application's
   setFont(GameFont(9));
   SetOpaqueBackground(this, kCream);
   setFixedSize(scale_.X(9600), scale_.Y(6000));
@@ -185,6 +184,7 @@ void Form1::BuildMap() {
     const CastlePlace& place = kCastles[i];
     Command2[i] = new QPushButton(QString::fromUtf16(place.name), this);
     Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
+    PaintCastleFace(Command2[i], QApplication::palette().color(QPalette::Button));
     connect(Command2[i], &QPushButton::clicked, this, [this, i] { game_.CastleClicked(i); });
   }
 }

@@ -11,6 +11,7 @@
 #include "screen.h"
 #include "twips.h"
 
+class QColor;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -84,6 +85,7 @@ class Form1 : public QWidget, public Screen {
   void BuildStatusPanel();
   void StartUp();
   void OpenLink(int picture);
+  void PaintCastleFace(QPushButton* button, const QColor& colour);
   QWidget* PanelChild(QWidget* child, double left, double top);
 
   Module1& state_;

@@ -37,12 +37,23 @@ void Form1::SetTroopLabel(int province, const std::u32string& text) {
 void Form1::SetCastleEnabled(int province, bool enabled) { Command2[province - 1]->setEnabled(enabled); }
 
 void Form1::SetCastleColour(int province, CastleColour colour) {
-  QPushButton* button = Command2[province - 1];
+  PaintCastleFace(Command2[province - 1], colour == CastleColour::Red
+                                              ? QColor(255, 0, 0)
+                                              : QApplication::palette().color(QPalette::Button));
+}
+
+void Form1::PaintCastleFace(QPushButton* button, const QColor& colour) {
+  // Only two castles change colour in a turn; restyling is not free.
+  if (button->palette().color(QPalette::Button) == colour && !button->styleSheet().isEmpty()) return;
   QPalette palette = button->palette();
-  palette.setColor(QPalette::Button, colour == CastleColour::Red
-                                         ? QColor(255, 0, 0)
-                                         : QApplication::palette().color(QPalette::Button));
+  palette.setColor(QPalette::Button, colour);
   button->setPalette(palette);
+  // A classic raised button whose face keeps its colour when disabled, as
+  // the acting castle stays red while it cannot be clicked.
+  button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
+                                       "QPushButton:pressed { border-style: inset; }"
+                                       "QPushButton:disabled { color: #808080; }")
+                            .arg(colour.name()));
 }
 
 void Form1::SetCommandEnabled(int command, bool enabled) { Command1[command]->setEnabled(enabled); }

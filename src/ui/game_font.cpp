@@ -1,6 +1,5 @@
 #include "game_font.h"
 
-#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +9,9 @@ void InstallFontSubstitution() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  const QString family = QString::fromUtf16(kGameFontFamily);
-  if (QFontDatabase::families().contains(family, Qt::CaseInsensitive)) return;
-  QFont::insertSubstitutions(family, {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+  // A substitution is only consulted when the family itself is not installed,
+  // so it can be set without enumerating the fonts (which is slow at start-up).
+  QFont::insertSubstitutions(QString::fromUtf16(kGameFontFamily), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
                                       QStringLiteral("Noto Sans CJK JP")});
 }
 

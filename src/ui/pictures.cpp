@@ -28,11 +28,11 @@ QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
   // Each picture is also drawn at twice the size; a screen of ratio 2 (or
   // any ratio above 1) gets that one, so that it is not scaled up blurred.
   if (devicePixelRatio > 1.0) {
-    QPixmap sharp(base + QStringLiteral("@2x.png"));
+    QPixmap sharp(base + QStringLiteral("@2x.png"), "PNG");
     sharp.setDevicePixelRatio(2.0);
     return sharp;
   }
-  QPixmap normal(base + QStringLiteral(".png"));
+  QPixmap normal(base + QStringLiteral(".png"), "PNG");
   normal.setDevicePixelRatio(1.0);
   return normal;
 }

@@ -56,6 +56,13 @@ class Form1TurnsTest : public QObject {
       QCOMPARE(IsRed(p), p == 1);
     }
     QCOMPARE(form_->Label11->text(), QStringLiteral("----"));  // not refreshed on a computer turn
+    // As drawn: the disabled acting castle keeps a solid red face, the others
+    // the button face colour.
+    const QImage drawn = form_->grab().toImage();
+    const QPoint inside(4, 16);  // inside the border, left of the caption
+    QCOMPARE(drawn.pixelColor(form_->Command2[0]->geometry().topLeft() + inside), QColor(255, 0, 0));
+    QCOMPARE(drawn.pixelColor(form_->Command2[1]->geometry().topLeft() + inside),
+             QApplication::palette().color(QPalette::Button));
     form_->Timer1->stop();
   }
 
