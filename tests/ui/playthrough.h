@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -108,6 +109,29 @@ class Playthrough {
       if (button->isEnabled()) enabled.push_back(button);
     }
     QTest::mouseClick(enabled[moves_() % enabled.size()], Qt::LeftButton);
+  }
+
+  // Clicks a random point of the main window, wherever it falls: a disabled
+  // button, a label, the map, a link picture, the panel or the bare margin.
+  void ClickAnywhere() {
+    const QPoint point(static_cast<int>(moves_() % form_->width()), static_cast<int>(moves_() % form_->height()));
+    QWidget* under = form_->childAt(point);
+    QWidget* target = under ? under : form_.get();
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(form_.get(), point));
+  }
+
+  // Moves the pointer to a random point of the main window.
+  void MoveAnywhere() {
+    QTest::mouseMove(form_.get(), QPoint(static_cast<int>(moves_() % form_->width()),
+                                         static_cast<int>(moves_() % form_->height())));
+  }
+
+  // Presses a random key on the main window.
+  void PressRandomKey() {
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab,
+                                        Qt::Key_A,     Qt::Key_Z,      Qt::Key_1,      Qt::Key_F1,
+                                        Qt::Key_Left,  Qt::Key_Down,   Qt::Key_Delete, Qt::Key_Backspace};
+    QTest::keyClick(form_.get(), kKeys[moves_() % std::size(kKeys)]);
   }
 
   Module1 state;

@@ -1,0 +1,19 @@
+// The baseline for the start-up figures: a bare Qt Widgets window of the main
+// window's size, shown, then the program ends after its first frame.
+
+#include <QApplication>
+#include <QWidget>
+
+#include "first_frame.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Orvanta"));
+  window.setFixedSize(640, 400);
+  orvanta::bench::QuitAfterFirstFrame quit(&window);
+  window.show();
+  const int status = app.exec();
+  orvanta::bench::PrintPeakMemory();
+  return status;
+}
