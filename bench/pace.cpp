@@ -1,12 +1,14 @@
 // The pace of play with the real main window and its real timers: the
 // intervals between successive computer turns (100 ms) and between battle
 // rounds (50 ms), the drift of a run of turns, and the work of one turn.
-// The player (house 9) only inspects its domain; every box is answered at once.
+// The player (house 9) only inspects its domain; every box is answered at
+// once; when a game ends, another begins until enough has been measured.
 //
 // Usage: orvanta-pace-bench [turns] [rounds] [seconds]
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -57,27 +59,34 @@ class TimerWatch : public QObject {
   std::function<void()> onEvent_;
 };
 
-}  // namespace
+// What one or more games measured.
+struct PaceRecord {
+  std::vector<std::vector<double>> runs;  // starts of computer turns, by run
+  std::vector<double> turnWork;           // ms from a tick to the end of its turn
+  std::vector<double> roundIntervals;     // ms between battle rounds at normal pace
+  int battles = 0;
+  int games = 0;
 
-int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
-  ui::SetUpApplication("orvanta-pace-bench");
-  const int wantedTurns = argc > 1 ? std::atoi(argv[1]) : 300;
-  const int wantedRounds = argc > 2 ? std::atoi(argv[2]) : 300;
-  const int seconds = argc > 3 ? std::atoi(argv[3]) : 240;
+  std::size_t Turns() const {
+    std::size_t total = 0;
+    for (const auto& run : runs) total += run.size();
+    return total;
+  }
+};
 
+// Plays one game with the real main window until the game ends or `enough`
+// says so, adding what it measured to `record`.
+void PlayOneGame(PaceRecord& record, const QElapsedTimer& clock, const std::function<bool()>& enough) {
+  auto now = [&] { return clock.nsecsElapsed() / 1e6; };
   Module1 state;
   EngineRandom random;
   ui::Form1 form(state, random);
   Game& game = form.TheGame();
-  QElapsedTimer clock;
-  clock.start();
-  auto now = [&] { return clock.nsecsElapsed() / 1e6; };
+  ++record.games;
+  record.runs.emplace_back();
 
-  // Computer turns, grouped in runs: a run is broken by a player's turn and by
-  // a turn that opened a modal window (the clock waits for it).
-  std::vector<std::vector<double>> runs(1);
-  std::vector<double> turnWork;
+  // Computer turns, grouped in runs: a run is broken by a player's turn and
+  // by a turn that opened a modal window (the clock waits for it).
   double turnStart = -1;
   bool modalInTurn = false;
   TimerWatch tickWatch([&] {
@@ -87,32 +96,30 @@ int main(int argc, char* argv[]) {
     }
   });
   form.Timer1->installEventFilter(&tickWatch);
-  QObject::connect(form.Timer1, &QTimer::timeout, [&] {  // runs after the turn
+  QObject::connect(form.Timer1, &QTimer::timeout, &form, [&] {  // runs after the turn
     if (turnStart < 0) return;
-    runs.back().push_back(turnStart);
+    record.runs.back().push_back(turnStart);
     if (modalInTurn) {
-      runs.emplace_back();
+      record.runs.emplace_back();
     } else {
-      turnWork.push_back(now() - turnStart);
+      record.turnWork.push_back(now() - turnStart);
     }
     turnStart = -1;
   });
 
   // Battle rounds: the ticks of each battle window at its normal pace.
-  std::vector<double> roundIntervals;
-  int battles = 0;
   std::vector<std::unique_ptr<TimerWatch>> roundWatches;
   ui::ModalSeam::SetAnswerer([&](QDialog* window) {
     modalInTurn = true;
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
       box->accept();
     } else if (auto* battle = qobject_cast<ui::FormSensou*>(window)) {
-      ++battles;
+      ++record.battles;
       auto last = std::make_shared<double>(-1);
       roundWatches.push_back(std::make_unique<TimerWatch>([&, battle, last] {
         if (battle->Timer1->interval() != 50) return;
         const double t = now();
-        if (*last >= 0) roundIntervals.push_back(t - *last);
+        if (*last >= 0) record.roundIntervals.push_back(t - *last);
         *last = t;
       }));
       battle->Timer1->installEventFilter(roundWatches.back().get());
@@ -122,34 +129,53 @@ int main(int argc, char* argv[]) {
   });
 
   // The player's turns: inspect the domain at once.
+  QEventLoop loop;
   QTimer player;
   player.setInterval(1);
   QObject::connect(&player, &QTimer::timeout, [&] {
     if (state.GameStarted == 0 || game.TurnRunning() || game.Over() || form.Timer1->isActive()) return;
-    if (!runs.back().empty()) runs.emplace_back();
+    if (!record.runs.back().empty()) record.runs.emplace_back();
     form.Command1[6]->click();
   });
-
-  auto turns = [&] {
-    std::size_t total = 0;
-    for (const auto& run : runs) total += run.size();
-    return total;
-  };
   QTimer stop;
   stop.setInterval(200);
   QObject::connect(&stop, &QTimer::timeout, [&] {
-    const bool enough = static_cast<int>(turns()) >= wantedTurns &&
-                        static_cast<int>(roundIntervals.size()) >= wantedRounds;
-    if (enough || game.Over() || now() > seconds * 1000.0) QApplication::quit();
+    if (enough() || game.Over()) loop.quit();
   });
-  QObject::connect(&form, &ui::Form1::programEnded, [] { QApplication::quit(); });
+  QObject::connect(&form, &ui::Form1::programEnded, &loop, &QEventLoop::quit);
 
   form.show();
   QTimer::singleShot(0, &form, [&] { form.Command2[8]->click(); });
   player.start();
   stop.start();
-  app.exec();
+  loop.exec();
   form.Timer1->stop();
+  player.stop();
+  // A turn still inside a modal window comes back to this loop first.
+  while (game.TurnRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ui::ModalSeam::SetAnswerer({});
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  ui::SetUpApplication("orvanta-pace-bench");
+  const std::size_t wantedTurns = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 300;
+  const std::size_t wantedRounds = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 300;
+  const double seconds = argc > 3 ? std::atof(argv[3]) : 300;
+
+  QElapsedTimer clock;
+  clock.start();
+  PaceRecord record;
+  auto enough = [&] {
+    return (record.Turns() >= wantedTurns && record.roundIntervals.size() >= wantedRounds) ||
+           clock.elapsed() > seconds * 1000.0;
+  };
+  while (!enough()) PlayOneGame(record, clock, enough);
+  const auto& runs = record.runs;
+  const auto& turnWork = record.turnWork;
+  const auto& roundIntervals = record.roundIntervals;
 
   // Intervals and drift inside runs.
   std::vector<double> turnIntervals;
@@ -171,8 +197,8 @@ int main(int argc, char* argv[]) {
       }
     }
   }
-  std::printf("computer turns: %zu in %zu runs (longest %zu turns), %d battles, %.1f s\n", turns(),
-              runs.size(), longest, battles, now() / 1000.0);
+  std::printf("computer turns: %zu in %zu runs (longest %zu turns), %d games, %d battles, %.1f s\n",
+              record.Turns(), runs.size(), longest, record.games, record.battles, clock.elapsed() / 1000.0);
   std::printf("turn interval ms: median %.2f  p95 %.2f  (target 100)\n", Median(turnIntervals),
               Percentile95(turnIntervals));
   std::printf("turn drift ms: max |offset| %.2f  mean offset turns 1-5 %.2f  turns 6+ %.2f\n", worstDrift,
@@ -181,6 +207,5 @@ int main(int argc, char* argv[]) {
               turnWork.empty() ? 0.0 : *std::max_element(turnWork.begin(), turnWork.end()));
   std::printf("battle round interval ms: %zu intervals, median %.2f  p95 %.2f  (target 50)\n",
               roundIntervals.size(), Median(roundIntervals), Percentile95(roundIntervals));
-  ui::ModalSeam::SetAnswerer({});
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "castle_style.h"
 #include "game_font.h"
 #include "links.h"
 #include "module1.h"
@@ -104,7 +105,8 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
       state_(state),
       random_(random),
       game_(state, random, *this),
-      scale_(screen()) {
+      scale_(screen()),
+      castleStyle_(std::make_unique<CastleButtonStyle>()) {
   setWindowTitle(QStringLiteral("Orvanta"));  // the icon is the application's
   setFont(GameFont(9));
   SetOpaqueBackground(this, kCream);
@@ -117,7 +119,10 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
   StartUp();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+  // The castle style goes before the buttons that use it.
+  for (QPushButton* castle : Command2) castle->setStyle(nullptr);
+}
 
 void Form1::BuildMap() {
   ImageMap = new QLabel(this);
@@ -184,6 +189,7 @@ void Form1::BuildMap() {
     const CastlePlace& place = kCastles[i];
     Command2[i] = new QPushButton(QString::fromUtf16(place.name), this);
     Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
+    Command2[i]->setStyle(castleStyle_.get());
     PaintCastleFace(Command2[i], QApplication::palette().color(QPalette::Button));
     connect(Command2[i], &QPushButton::clicked, this, [this, i] { game_.CastleClicked(i); });
   }

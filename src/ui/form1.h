@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "game.h"
 #include "screen.h"
@@ -21,6 +22,7 @@ namespace orvanta::ui {
 
 class RasterRect;
 class PictureLabel;
+class CastleButtonStyle;
 
 class Form1 : public QWidget, public Screen {
   Q_OBJECT
@@ -92,6 +94,7 @@ class Form1 : public QWidget, public Screen {
   Random& random_;
   Game game_;
   TwipScale scale_;
+  std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
 };
 
 }  // namespace orvanta::ui

@@ -43,17 +43,9 @@ void Form1::SetCastleColour(int province, CastleColour colour) {
 }
 
 void Form1::PaintCastleFace(QPushButton* button, const QColor& colour) {
-  // Only two castles change colour in a turn; restyling is not free.
-  if (button->palette().color(QPalette::Button) == colour && !button->styleSheet().isEmpty()) return;
   QPalette palette = button->palette();
   palette.setColor(QPalette::Button, colour);
   button->setPalette(palette);
-  // A classic raised button whose face keeps its colour when disabled, as
-  // the acting castle stays red while it cannot be clicked.
-  button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 2px outset %1; }"
-                                       "QPushButton:pressed { border-style: inset; }"
-                                       "QPushButton:disabled { color: #808080; }")
-                            .arg(colour.name()));
 }
 
 void Form1::SetCommandEnabled(int command, bool enabled) { Command1[command]->setEnabled(enabled); }

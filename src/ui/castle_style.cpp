@@ -1,0 +1,24 @@
+#include "castle_style.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+#include <qdrawutil.h>
+
+namespace orvanta::ui {
+
+// Based on the application's own style for everything but the button panel.
+CastleButtonStyle::CastleButtonStyle() : QProxyStyle(QApplication::style()->name()) {}
+
+void CastleButtonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                      QPainter* painter, const QWidget* widget) const {
+  if (element != PE_PanelButtonCommand) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return;
+  }
+  const bool pressed = option->state & (State_Sunken | State_On);
+  const QBrush face = option->palette.brush(QPalette::Active, QPalette::Button);
+  qDrawWinButton(painter, option->rect, option->palette, pressed, &face);
+}
+
+}  // namespace orvanta::ui

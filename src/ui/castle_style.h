@@ -1,0 +1,18 @@
+#pragma once
+// The look of the castle buttons: classic raised buttons whose face is the
+// palette's button colour whether enabled or not, so the acting castle stays
+// plainly red while it cannot be clicked. Changing a castle's colour is then
+// only a change of its palette.
+
+#include <QProxyStyle>
+
+namespace orvanta::ui {
+
+class CastleButtonStyle : public QProxyStyle {
+ public:
+  CastleButtonStyle();
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+};
+
+}  // namespace orvanta::ui
