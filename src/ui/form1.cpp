@@ -91,12 +91,12 @@ QLabel* GrowingLabel(QWidget* parent, const QFont& font, const QColor& colour) {
   return label;
 }
 
-void SetGrowingText(QLabel* label, const QString& text) {
+}  // namespace
+
+void Form1::SetGrowingText(QLabel* label, const QString& text) {
   label->setText(text);
   label->adjustSize();
 }
-
-}  // namespace
 
 Form1::Form1(Module1& state, Random& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

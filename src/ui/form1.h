@@ -88,6 +88,8 @@ class Form1 : public QWidget, public Screen {
   void StartUp();
   void OpenLink(int picture);
   void PaintCastleFace(QPushButton* button, const QColor& colour);
+  // Sets a label's text and lets it grow to fit from its top-left corner.
+  static void SetGrowingText(QLabel* label, const QString& text);
   QWidget* PanelChild(QWidget* child, double left, double top);
 
   Module1& state_;

@@ -13,18 +13,12 @@
 #include "qtext.h"
 
 namespace orvanta::ui {
-namespace {
-void SetGrowingText(QLabel* label, const std::u32string& text) {
-  label->setText(ToQString(text));
-  label->adjustSize();
-}
-}  // namespace
 
 std::u32string Form1::CastleName(int province) const { return ToU32(Command2[province - 1]->text()); }
 
-void Form1::SetYearLabel(const std::u32string& text) { SetGrowingText(Label7, text); }
-void Form1::SetSeasonLabel(const std::u32string& text) { SetGrowingText(Label8, text); }
-void Form1::SetTurnCaption(const std::u32string& text) { SetGrowingText(Label1, text); }
+void Form1::SetYearLabel(const std::u32string& text) { SetGrowingText(Label7, ToQString(text)); }
+void Form1::SetSeasonLabel(const std::u32string& text) { SetGrowingText(Label8, ToQString(text)); }
+void Form1::SetTurnCaption(const std::u32string& text) { SetGrowingText(Label1, ToQString(text)); }
 
 void Form1::SetOwnerLabel(int province, const std::u32string& text) {
   Label6[province - 1]->setText(ToQString(text));
