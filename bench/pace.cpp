@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "form1.h"
-#include "form_end.h"
 #include "form_sensou.h"
 #include "modal.h"
 #include "module1.h"

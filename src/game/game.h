@@ -20,7 +20,6 @@ class Game {
 
   Module1& State() { return state_; }
   const Module1& State() const { return state_; }
-  Random& Rng() { return random_; }
 
   // --- Entry points from the main window ---------------------------------
   // Click on castle button Command2(k), k = 0..13: the choice of the house

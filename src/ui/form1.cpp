@@ -255,7 +255,7 @@ void Form1::BuildStatusPanel() {
 void Form1::StartUp() {
   Timer1->stop();
   random_.SeedFromClock();
-  ImageMap->resize(qRound(7200 / scale_.TwipsPerPixelX()), qRound(6000 / scale_.TwipsPerPixelY()));
+  ImageMap->resize(scale_.X(7200), scale_.Y(6000));
   ImageMap->setPixmap(LoadPicture(Picture::Map, devicePixelRatioF()));
   for (QPushButton* command : Command1) command->setEnabled(false);
   SetGrowingText(Label1, QStringLiteral("大名を選んでください。"));

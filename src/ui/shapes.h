@@ -14,7 +14,6 @@ class RasterRect : public QWidget {
   Q_OBJECT
  public:
   RasterRect(QColor fill, QPainter::CompositionMode mode, QWidget* parent);
-  QColor Fill() const { return fill_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -17,7 +17,6 @@ class TwipScale {
       : perPixelX_(twipsPerPixelX), perPixelY_(twipsPerPixelY) {}
 
   double TwipsPerPixelX() const { return perPixelX_; }
-  double TwipsPerPixelY() const { return perPixelY_; }
   int X(double twips) const;  // a horizontal measure in pixels, rounded
   int Y(double twips) const;  // a vertical measure in pixels, rounded
   QRect Rect(double left, double top, double width, double height) const;
