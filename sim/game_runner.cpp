@@ -1,76 +1,43 @@
 #include "game_runner.h"
 
-#include <optional>
-
 #include "game.h"
 #include "headless_screen.h"
 #include "module1.h"
-#include "promise_checker.h"
 #include "players.h"
+#include "promise_checker.h"
 #include "random.h"
 
 namespace orvanta {
 namespace {
 
-constexpr int kCommandCount = 8;
-constexpr int kInspectCommand = 6;  // the free action, always offered
-constexpr int kPassCommand = 7;
-
-// Seasons from summer 1582 up to and including the given one: a year turns
-// in spring, so its seasons run spring, summer, autumn, winter.
-int SeasonsSinceOpening(int year, int season) {
-  const int placeInYear = (season + 1) % 4;  // spring 0, summer 1, autumn 2, winter 3
-  return (year - 1582) * 4 + placeInYear;
-}
-
-bool IsNeighbour(const Module1& s, int province, int other) {
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (s.Neighbor[slot][province] == other) return true;
-  }
-  return false;
-}
+constexpr int kOpeningYear = 1582;
 
 // What the hand-over of a turn promises on the screen: the acting castle is
-// the one red castle; a computer turn runs the clock and offers no button; a
-// turn of the player stops the clock and offers exactly what the rules allow.
+// the one red castle; a computer turn runs the clock, a turn of the player
+// stops it; and the buttons shown are exactly those the rules allow.
 void CheckHandOver(const Module1& s, const Game& game, const HeadlessScreen& screen,
                    std::vector<std::string>& broken) {
   const int p = s.CurrentProvince;
-  for (int i = 1; i <= kProvinceCount; ++i) {
-    if (screen.CastleRed(i) != (i == p)) {
-      broken.push_back("castle " + std::to_string(i) + (screen.CastleRed(i) ? " is" : " is not") +
-                       " red while province " + std::to_string(p) + " acts");
-    }
+  if (screen.RedCastle() != p) {
+    broken.push_back("castle " + std::to_string(screen.RedCastle()) + " is red while province " +
+                     std::to_string(p) + " acts");
   }
   const bool computerTurn = s.ActingDaimyo != s.PlayerDaimyo;
   if (game.ComputerTurnPending() != computerTurn || screen.ClockRunning() != computerTurn) {
     broken.push_back(std::string(computerTurn ? "computer" : "player's") +
                      " turn with the computer's turn " +
-                     (game.ComputerTurnPending() ? "pending" : "not pending") +
-                     " and the clock " + (screen.ClockRunning() ? "running" : "stopped"));
+                     (game.ComputerTurnPending() ? "pending" : "not pending") + " and the clock " +
+                     (screen.ClockRunning() ? "running" : "stopped"));
   }
-  for (int k = 0; k < kCommandCount; ++k) {
-    const bool expected = !computerTurn && (s.Gold[p] > 0 || k >= kInspectCommand);
-    if (screen.CommandEnabled(k) != expected) {
-      broken.push_back("command " + std::to_string(k) +
-                       (expected ? " is disabled" : " is enabled") + " with Gold(" +
-                       std::to_string(p) + ") " + std::to_string(s.Gold[p]));
-    }
-  }
-  const bool canAttack = s.Soldiers[p] > 0 && s.Rice[p] >= s.Soldiers[p];
-  for (int i = 1; i <= kProvinceCount; ++i) {
-    const bool expected = !computerTurn && IsNeighbour(s, p, i) &&
-                          (s.Owner[i] == s.ActingDaimyo || canAttack);
-    if (screen.CastleEnabled(i) != expected) {
-      broken.push_back("castle " + std::to_string(i) +
-                       (expected ? " is disabled" : " is enabled") + " on the turn of province " +
-                       std::to_string(p));
-    }
+  if (!(screen.ShownMoves() == game.Legal())) {
+    broken.push_back("the buttons shown on the turn of province " + std::to_string(p) +
+                     " are not those the rules allow");
   }
 }
 
 // The end screen shows victory exactly when the player holds all fourteen
-// provinces and defeat exactly when he holds none; then the program ends.
+// provinces and defeat exactly when he holds none; then the program ends and
+// nothing can be clicked.
 void CheckEnding(const Module1& s, const Game& game, const HeadlessScreen& screen,
                  std::vector<std::string>& broken) {
   const int held = ProvincesHeldBy(s, s.PlayerDaimyo);
@@ -83,6 +50,25 @@ void CheckEnding(const Module1& s, const Game& game, const HeadlessScreen& scree
                      " shown with the player holding " + std::to_string(held) + " provinces");
   }
   if (screen.ClockRunning()) broken.push_back("the clock still runs after the end");
+  if (!(game.Legal() == LegalMoves{})) broken.push_back("buttons are allowed after the end");
+}
+
+// The house holding the most provinces, 0 when two or more hold as many.
+int Leader(const Module1& s) {
+  int leader = 0;
+  int most = 0;
+  bool tie = false;
+  for (int d = 1; d <= kProvinceCount; ++d) {
+    const int held = ProvincesHeldBy(s, d);
+    if (held > most) {
+      leader = d;
+      most = held;
+      tie = false;
+    } else if (held == most) {
+      tie = true;
+    }
+  }
+  return tie ? 0 : leader;
 }
 
 // Counts the player's move by kind, then clicks its button.
@@ -97,14 +83,15 @@ void Click(Game& game, const Button& button, PlayerMoves& moves) {
     game.CastleClicked(button.index);
     return;
   }
-  if (button.index == kPassCommand) {
+  const Command command = CommandAt(button.index);
+  if (command == Command::Pass) {
     ++moves.passes;
-  } else if (button.index == kInspectCommand) {
+  } else if (command == Command::InspectDomain) {
     ++moves.inspections;
   } else {
     ++moves.paidActions;
   }
-  game.CommandClicked(button.index);
+  game.CommandClicked(command);
 }
 
 }  // namespace
@@ -121,19 +108,24 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index) {
   return z;
 }
 
-double LengthInYears(const GameResult& result) { return result.seasons / 4.0; }
+int LengthInYears(const GameResult& result) { return result.year - kOpeningYear; }
 
-GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player) {
+GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player, int house) {
   GameResult result;
   result.seed = seed;
 
-  Module1 state;
-  SetUpScenario(state);
-  EngineRandom random(seed);
-  HeadlessScreen screen(state, random);
-  Game game(state, random, screen);
+  HeadlessGame headless(seed);
+  Module1& state = headless.state;
+  HeadlessScreen& screen = headless.screen;
+  Game& game = headless.game;
   PromiseChecker checker(state);
 
+  auto brokenPromise = [&](std::vector<std::string> broken) {
+    result.end = GameEnd::BrokenPromise;
+    result.brokenAtTurn = result.turns;
+    result.brokenPromises = std::move(broken);
+    return false;
+  };
   auto checkTurn = [&]() {
     std::vector<std::string> broken = checker.Check(state);
     for (std::string& finding : screen.TakeFindings()) broken.push_back(std::move(finding));
@@ -142,32 +134,21 @@ GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player) {
     } else {
       CheckHandOver(state, game, screen, broken);
     }
-    if (broken.empty()) return true;
-    result.end = GameEnd::BrokenPromise;
-    result.brokenAtTurn = result.turns;
-    result.brokenPromises = std::move(broken);
-    return false;
+    return broken.empty() || brokenPromise(std::move(broken));
   };
 
-  auto noButton = [&](const char* what) {
-    result.end = GameEnd::BrokenPromise;
-    result.brokenAtTurn = result.turns;
-    result.brokenPromises = {what};
-    return false;
-  };
-
-  // The choice of the house: a click on any of the fourteen castles.
-  const std::optional<Button> house = ChooseClick(player, state, screen, random);
-  if (house) Click(game, *house, result.playerMoves);
-  bool going = house ? checkTurn() : noButton("no castle offered for the choice of the house");
+  // The choice of the house: a click on one of the fourteen castles.
+  Click(game, ChooseHouse(house, headless.random), result.playerMoves);
+  bool going = state.GameStarted == 1 ? checkTurn()
+                                      : brokenPromise({"the click on a castle chose no house"});
   result.house = state.PlayerDaimyo;
   while (going && !screen.ProgramEnded() && result.turns < maxTurns) {
     if (game.ComputerTurnPending()) {
       game.ClockTicked();
-    } else if (const std::optional<Button> button = ChooseClick(player, state, screen, random)) {
+    } else if (const auto button = ChooseMove(player, state, game.Legal(), headless.random)) {
       Click(game, *button, result.playerMoves);
     } else {
-      noButton("the player's turn offers no button to click");
+      brokenPromise({"the player's turn offers no button to click"});
       break;
     }
     ++result.turns;
@@ -179,7 +160,7 @@ GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player) {
   }
   result.year = state.Year;
   result.season = state.Season;
-  result.seasons = SeasonsSinceOpening(state.Year, state.Season);
+  result.leader = Leader(state);
   result.messages = screen.MessageCount();
   result.battles = screen.BattleCount();
   return result;

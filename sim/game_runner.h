@@ -1,7 +1,7 @@
 #pragma once
 // Plays one complete game headless: the computer on every house but the
 // player's, and a simulated player who clicks only among the buttons the
-// rules have enabled. Every promise of the game state is checked after every turn.
+// rules allow. Every promise of the game state is checked after every turn.
 
 #include <cstdint>
 #include <string>
@@ -27,9 +27,9 @@ struct GameResult {
   int house = 0;              // the player's house, 1..14
   GameEnd end = GameEnd::Unfinished;
   long long turns = 0;        // turns played after the choice of the house
-  int seasons = 0;            // seasons begun, summer 1582 counted as the first
   int year = 0;               // Year and Season when the game stopped
   int season = 0;
+  int leader = 0;             // the house holding the most provinces then, 0 on a tie
   long long messages = 0;     // message boxes closed
   long long battles = 0;
   PlayerMoves playerMoves;
@@ -44,12 +44,14 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index);
 
 // Plays a game from the opening position with one random source seeded with
 // `seed` (the rules' draws, the battles and the player's clicks all come from
-// it), until the game ends, a promise breaks, or `maxTurns` turns have been
-// played without an end (GameEnd::Unfinished).
+// it), as house `house` (1..14; 0 for a castle chosen at random), until the
+// game ends, a promise breaks, or `maxTurns` turns have been played without
+// an end (GameEnd::Unfinished).
 GameResult PlayGame(std::uint64_t seed, long long maxTurns,
-                    PlayerKind player = PlayerKind::Random);
+                    PlayerKind player = PlayerKind::Random, int house = 0);
 
-// Length of a game in years: its seasons divided by four.
-double LengthInYears(const GameResult& result);
+// Length of a game in years as the end text counts them: the year in which it
+// stopped less 1582 (a game lost in its first year has length 0).
+int LengthInYears(const GameResult& result);
 
 }  // namespace orvanta

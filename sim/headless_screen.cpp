@@ -3,55 +3,20 @@
 #include <utility>
 
 #include "battle.h"
-#include "random.h"
-#include "texts.h"
 
 namespace orvanta {
-namespace {
 
-// The captions of the castle buttons, province 1 to 14.
-constexpr const char32_t* kCastleNames[kProvinceCount] = {
-    U"京",   U"岐阜", U"浜松", U"北ノ庄", U"小田原", U"春日山", U"常陸",
-    U"米沢", U"姫路", U"安芸", U"土佐",   U"豊後",   U"肥前",   U"薩摩",
-};
-
-}  // namespace
-
-HeadlessScreen::HeadlessScreen(Module1& state, Random& random)
-    : state_(state), random_(random) {
-  castleEnabled_.fill(true);
-  castleEnabled_[0] = false;
+void HeadlessScreen::SetOwnerLabel(int province, const std::u32string&) {
+  CheckProvince("owner label", province);
 }
 
-std::u32string HeadlessScreen::CastleName(int province) const {
-  if (province < 1 || province > kProvinceCount) {
-    return U"?" + DecimalText(province);
-  }
-  return kCastleNames[province - 1];
+void HeadlessScreen::SetTroopLabel(int province, const std::u32string&) {
+  CheckProvince("troop label", province);
 }
 
-void HeadlessScreen::SetCastleEnabled(int province, bool enabled) {
-  if (province < 1 || province > kProvinceCount) {
-    Note("castle " + std::to_string(province) + " enabled or disabled: no such castle");
-    return;
-  }
-  castleEnabled_[province] = enabled;
-}
-
-void HeadlessScreen::SetCastleColour(int province, CastleColour colour) {
-  if (province < 1 || province > kProvinceCount) {
-    Note("castle " + std::to_string(province) + " coloured: no such castle");
-    return;
-  }
-  castleRed_[province] = colour == CastleColour::Red;
-}
-
-void HeadlessScreen::SetCommandEnabled(int command, bool enabled) {
-  if (command < 0 || command >= static_cast<int>(commandEnabled_.size())) {
-    Note("command " + std::to_string(command) + " enabled or disabled: no such button");
-    return;
-  }
-  commandEnabled_[command] = enabled;
+void HeadlessScreen::ShowActingCastle(int province) {
+  CheckProvince("red castle", province);
+  redCastle_ = province;
 }
 
 void HeadlessScreen::ShowMessage(const std::u32string& text) {
@@ -60,11 +25,11 @@ void HeadlessScreen::ShowMessage(const std::u32string& text) {
   ++messages_;
 }
 
-void HeadlessScreen::FightBattle(const BattleNames&) {
+void HeadlessScreen::FightBattle(Battle& battle) {
   ++battles_;
-  CheckStrengths("when the battle opened", false);
-  FightBattleAtOnce(state_, random_);
-  CheckStrengths("when the battle ended", true);
+  CheckStrengths(battle, "when the battle opened", false);
+  FightToTheEnd(battle);
+  CheckStrengths(battle, "when the battle ended", true);
 }
 
 void HeadlessScreen::ShowEndScreen(Outcome outcome, const std::u32string& resultText) {
@@ -77,11 +42,17 @@ std::vector<std::string> HeadlessScreen::TakeFindings() { return std::exchange(f
 
 void HeadlessScreen::Note(std::string finding) { findings_.push_back(std::move(finding)); }
 
+void HeadlessScreen::CheckProvince(const char* what, int province) {
+  if (province < 1 || province > kProvinceCount) {
+    Note(std::string(what) + " of province " + std::to_string(province) + ": no such castle");
+  }
+}
+
 // Battle strengths are 100 times a troop strength of 0..100; the attacker
 // brings at least 1, and a surviving side holds 0 or at least 100.
-void HeadlessScreen::CheckStrengths(const char* when, bool afterBattle) {
-  const int attacker = state_.Soldiers[state_.CurrentProvince];
-  const int defender = state_.Soldiers[state_.TargetProvince];
+void HeadlessScreen::CheckStrengths(const Battle& battle, const char* when, bool afterBattle) {
+  const int attacker = battle.AttackerStrength();
+  const int defender = battle.DefenderStrength();
   auto bad = [&](int strength, int lowest) {
     return strength < lowest || strength > 10000 || (strength > 0 && strength < 100) ||
            (!afterBattle && strength % 100 != 0);

@@ -1,51 +1,45 @@
 #pragma once
 // A screen with no windows, for playing whole games at full speed. It keeps
-// what a player could see and click (which castle and command buttons are
-// enabled, whether the computer's clock runs), closes every message box at
-// once, fights battles with the same round rule as the battle window but with
-// no delay, and notes how the game ended.
+// what a player could see of the buttons (which ones the rules last enabled,
+// which castle is red, whether the computer's clock runs), closes every
+// message box at once, fights battles to the end with no delay, and notes
+// how the game ended.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game.h"
 #include "module1.h"
+#include "random.h"
 #include "screen.h"
 
 namespace orvanta {
 
-class Random;
-
 class HeadlessScreen final : public Screen {
  public:
-  // Battles are fought on `state` with draws from `random`, the game's own.
-  HeadlessScreen(Module1& state, Random& random);
-
-  std::u32string CastleName(int province) const override;
-
-  void RefreshMap() override {}
-  void RefreshStatus() override {}
+  void RefreshMap(const MapView&) override {}
+  void RefreshStatus(const StatusView&) override {}
   void SetYearLabel(const std::u32string&) override {}
   void SetSeasonLabel(const std::u32string&) override {}
   void SetTurnCaption(const std::u32string&) override {}
-  void SetOwnerLabel(int, const std::u32string&) override {}
-  void SetTroopLabel(int, const std::u32string&) override {}
+  void SetOwnerLabel(int province, const std::u32string&) override;
+  void SetTroopLabel(int province, const std::u32string&) override;
 
-  void SetCastleEnabled(int province, bool enabled) override;
-  void SetCastleColour(int province, CastleColour colour) override;
-  void SetCommandEnabled(int command, bool enabled) override;
+  void ShowLegalMoves(const LegalMoves& moves) override { shown_ = moves; }
+  void ShowActingCastle(int province) override;
   void SetComputerClock(bool running) override { clockRunning_ = running; }
 
   void ShowMessage(const std::u32string& text) override;
-  void FightBattle(const BattleNames& names) override;
+  void FightBattle(Battle& battle) override;
   void ShowEndScreen(Outcome outcome, const std::u32string& resultText) override;
   void EndProgram() override { programEnded_ = true; }
 
-  // What a player could click now, as the main window would allow it.
-  bool CastleEnabled(int province) const { return castleEnabled_[province]; }
-  bool CommandEnabled(int command) const { return commandEnabled_[command]; }
-  bool CastleRed(int province) const { return castleRed_[province]; }
+  // The buttons as the main window would show them now.
+  const LegalMoves& ShownMoves() const { return shown_; }
+  int RedCastle() const { return redCastle_; }
   bool ClockRunning() const { return clockRunning_; }
 
   int MessageCount() const { return messages_; }
@@ -60,21 +54,33 @@ class HeadlessScreen final : public Screen {
 
  private:
   void Note(std::string finding);
-  void CheckStrengths(const char* when, bool afterBattle);
+  void CheckProvince(const char* what, int province);
+  void CheckStrengths(const Battle& battle, const char* when, bool afterBattle);
 
-  Module1& state_;
-  Random& random_;
-  // Indexed by province 1..14 (castles) and by command 0..7; the main window
-  // starts with every castle enabled for the choice of the house.
-  std::array<bool, kTableSize> castleEnabled_;
-  std::array<bool, kTableSize> castleRed_{};
-  std::array<bool, 8> commandEnabled_{};
+  LegalMoves shown_;
+  int redCastle_ = 0;
   bool clockRunning_ = false;
   int messages_ = 0;
   int battles_ = 0;
   std::optional<Outcome> outcome_;
   bool programEnded_ = false;
   std::vector<std::string> findings_;
+};
+
+// A whole game with no windows: the position, the game's random source from
+// a fixed seed, the headless screen and the rules, started as the main window
+// starts a game. The simulator, its tests and the benchmarks set up games so.
+struct HeadlessGame {
+  explicit HeadlessGame(std::uint64_t seed) : random(seed), game(state, random, screen) {
+    game.StartNewGame();
+  }
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  Module1 state;
+  FixedSeedRandom random;
+  HeadlessScreen screen;
+  Game game;
 };
 
 }  // namespace orvanta

@@ -19,15 +19,17 @@ constexpr int kExitBrokenPromise = 1;
 constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: orvanta-sim [--games N] [--seed S] [--max-turns T] [--player P] [--game I]\n"
-    "                   [--list]\n"
+    "usage: orvanta-sim [--games N] [--seed S] [--max-turns T] [--player P] [--house H]\n"
+    "                   [--game I] [--list]\n"
     "  --games N      number of games to play (default 1000)\n"
     "  --seed S       seed of the run; game i is seeded from S and i (default 1)\n"
     "  --max-turns T  a game still running after T turns stops as unfinished\n"
     "                 (default 1000000)\n"
     "  --player P     random (default): clicks uniformly among the enabled buttons;\n"
     "                 campaigner: attacks neighbours it outnumbers two to one and\n"
-    "                 builds up soldiers between attacks\n"
+    "                 builds up soldiers between attacks; pass: always passes\n"
+    "  --house H      the player takes house H (1..14) in every game (default: the\n"
+    "                 castle clicked at random)\n"
     "  --game I       play only game I of the run with seed S (and P), to replay it\n"
     "  --list         print one line for every game\n"
     "Exit status: 0 when every promise held, 1 on a broken promise, 2 on bad usage.\n";
@@ -38,6 +40,7 @@ struct Options {
   long long maxTurns = 1000000;
   std::optional<std::uint64_t> onlyGame;
   orvanta::PlayerKind player = orvanta::PlayerKind::Random;
+  int house = 0;
   bool list = false;
 };
 
@@ -72,6 +75,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.seed = *value;
     } else if (name == "--max-turns" && *value > 0) {
       options.maxTurns = static_cast<long long>(*value);
+    } else if (name == "--house" && *value >= 1 && *value <= 14) {
+      options.house = static_cast<int>(*value);
     } else if (name == "--game") {
       options.onlyGame = *value;
     } else {
@@ -85,7 +90,9 @@ void PrintBrokenPromise(std::uint64_t index, const Options& options,
                         const orvanta::GameResult& result) {
   std::cout << "BROKEN PROMISE in game " << index << " (game seed " << result.seed
             << "; replay: orvanta-sim --seed " << options.seed << " --player "
-            << orvanta::PlayerKindName(options.player) << " --game " << index
+            << orvanta::PlayerKindName(options.player)
+            << (options.house ? " --house " + std::to_string(options.house) : std::string())
+            << " --game " << index
             << "), after turn " << result.brokenAtTurn << ":\n";
   for (const std::string& message : result.brokenPromises) std::cout << "  " << message << '\n';
 }
@@ -103,13 +110,16 @@ int main(int argc, char** argv) {
   const std::uint64_t end = options.onlyGame ? first + 1 : options.games;
 
   std::cout << "orvanta-sim: seed " << options.seed << ", player "
-            << orvanta::PlayerKindName(options.player) << ", games " << first << " to "
+            << orvanta::PlayerKindName(options.player)
+            << (options.house ? ", house " + std::to_string(options.house) : std::string())
+            << ", games " << first << " to "
             << (end == 0 ? 0 : end - 1) << ", at most " << options.maxTurns << " turns each\n";
   orvanta::RunSummary summary;
   const auto start = std::chrono::steady_clock::now();
   for (std::uint64_t index = first; index < end; ++index) {
     const orvanta::GameResult result =
-        orvanta::PlayGame(orvanta::GameSeed(options.seed, index), options.maxTurns, options.player);
+        orvanta::PlayGame(orvanta::GameSeed(options.seed, index), options.maxTurns, options.player,
+                          options.house);
     if (options.list || options.onlyGame) {
       orvanta::PrintGameLine(std::cout, static_cast<long long>(index), result);
     }

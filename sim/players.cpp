@@ -2,55 +2,51 @@
 
 #include <array>
 
-#include "headless_screen.h"
 #include "module1.h"
 #include "random.h"
+#include "screen.h"
 
 namespace orvanta {
 namespace {
 
-constexpr int kCommandCount = 8;
-enum Command { kCultivate, kBuildTown, kHireSoldiers, kTrainTroops, kBuyGuns, kBuyRice, kInspect };
-
-std::optional<Button> ChooseAtRandom(const HeadlessScreen& screen, Random& random) {
-  std::array<Button, kCommandCount + kProvinceCount> enabled;
+std::optional<Button> ChooseAtRandom(const LegalMoves& legal, Random& random) {
+  std::array<Button, kCommandCount + kProvinceCount> allowed;
   std::size_t count = 0;
   for (int k = 0; k < kCommandCount; ++k) {
-    if (screen.CommandEnabled(k)) enabled[count++] = {false, k};
+    if (legal.commands[k]) allowed[count++] = {false, k};
   }
   for (int p = 1; p <= kProvinceCount; ++p) {
-    if (screen.CastleEnabled(p)) enabled[count++] = {true, p - 1};
+    if (legal.castles[p]) allowed[count++] = {true, p - 1};
   }
   if (count == 0) return std::nullopt;
-  return enabled[Int(random.Next() * static_cast<double>(count))];
+  return allowed[Int(random.Next() * static_cast<double>(count))];
 }
 
-// Attacks the weakest enabled foreign castle that holds less than half its
+// Attacks the weakest allowed foreign castle that holds less than half its
 // soldiers; else keeps rice ahead of its soldiers, hires up to 100, then
 // trains or buys guns; with no gold it inspects its domain.
-std::optional<Button> ChooseCampaign(const Module1& s, const HeadlessScreen& screen,
-                                     Random& random) {
+std::optional<Button> ChooseCampaign(const Module1& s, const LegalMoves& legal, Random& random) {
   const int p = s.CurrentProvince;
   int target = 0;
   for (int q = 1; q <= kProvinceCount; ++q) {
-    if (screen.CastleEnabled(q) && s.Owner[q] != s.ActingDaimyo &&
-        s.Soldiers[q] * 2 < s.Soldiers[p] && (target == 0 || s.Soldiers[q] < s.Soldiers[target])) {
+    if (legal.castles[q] && s.Owner[q] != s.ActingDaimyo && s.Soldiers[q] * 2 < s.Soldiers[p] &&
+        (target == 0 || s.Soldiers[q] < s.Soldiers[target])) {
       target = q;
     }
   }
   if (target != 0) return Button{true, target - 1};
-  int command = kInspect;
+  Command command = Command::InspectDomain;
   if (s.Gold[p] > 0) {
     if (s.Rice[p] < s.Soldiers[p] + 10) {
-      command = kBuyRice;
+      command = Command::BuyRice;
     } else if (s.Soldiers[p] < 100) {
-      command = kHireSoldiers;
+      command = Command::HireSoldiers;
     } else {
-      command = random.Next() < 0.5 ? kTrainTroops : kBuyGuns;
+      command = random.Next() < 0.5 ? Command::TrainTroops : Command::BuyGuns;
     }
   }
-  if (!screen.CommandEnabled(command)) return ChooseAtRandom(screen, random);
-  return Button{false, command};
+  if (!legal.commands[CommandIndex(command)]) return ChooseAtRandom(legal, random);
+  return Button{false, CommandIndex(command)};
 }
 
 }  // namespace
@@ -58,17 +54,34 @@ std::optional<Button> ChooseCampaign(const Module1& s, const HeadlessScreen& scr
 std::optional<PlayerKind> PlayerKindNamed(std::string_view name) {
   if (name == "random") return PlayerKind::Random;
   if (name == "campaigner") return PlayerKind::Campaigner;
+  if (name == "pass") return PlayerKind::Pass;
   return std::nullopt;
 }
 
 const char* PlayerKindName(PlayerKind kind) {
-  return kind == PlayerKind::Random ? "random" : "campaigner";
+  switch (kind) {
+    case PlayerKind::Random: return "random";
+    case PlayerKind::Campaigner: return "campaigner";
+    case PlayerKind::Pass: return "pass";
+  }
+  return "?";
 }
 
-std::optional<Button> ChooseClick(PlayerKind kind, const Module1& state,
-                                  const HeadlessScreen& screen, Random& random) {
-  if (kind == PlayerKind::Random || state.GameStarted == 0) return ChooseAtRandom(screen, random);
-  return ChooseCampaign(state, screen, random);
+std::optional<Button> ChooseMove(PlayerKind kind, const Module1& state, const LegalMoves& legal,
+                                 Random& random) {
+  switch (kind) {
+    case PlayerKind::Random: return ChooseAtRandom(legal, random);
+    case PlayerKind::Campaigner: return ChooseCampaign(state, legal, random);
+    case PlayerKind::Pass:
+      if (!legal.commands[CommandIndex(Command::Pass)]) return std::nullopt;
+      return Button{false, CommandIndex(Command::Pass)};
+  }
+  return std::nullopt;
+}
+
+Button ChooseHouse(int house, Random& random) {
+  if (house >= 1 && house <= kProvinceCount) return Button{true, house - 1};
+  return Button{true, Int(random.Next() * kProvinceCount)};
 }
 
 }  // namespace orvanta

@@ -1,5 +1,6 @@
 #include "promise_checker.h"
 
+#include <string_view>
 #include <utility>
 
 #include "texts.h"
@@ -19,6 +20,18 @@ std::string OutOfRange(const char* table, int index, int value, int low, int hig
 
 // Season 4 (summer) is followed by 1 (autumn); the year turns with spring (3).
 int SeasonAfter(int season) { return season % 4 + 1; }
+
+// An heir's given name joins the house's own character and one drawn from
+// the heir characters; houses 8, 10, 11 and 14 put the drawn one first.
+constexpr std::u32string_view kHeirCharacters = U"頼忠豊長国綱広恒就直昭行朝敏康治定興継憲";
+constexpr std::u32string_view kHouseCharacters = U"光信家勝氏勝義宗秀元親義家久";
+
+bool IsHeirsGivenName(int daimyo, std::u32string_view given) {
+  const bool houseLast = daimyo == 8 || daimyo == 10 || daimyo == 11 || daimyo == 14;
+  const char32_t house = given[houseLast ? 1 : 0];
+  const char32_t drawn = given[houseLast ? 0 : 1];
+  return house == kHouseCharacters[daimyo - 1] && kHeirCharacters.find(drawn) != std::u32string_view::npos;
+}
 
 }  // namespace
 
@@ -157,6 +170,10 @@ void PromiseChecker::CheckHouses(const Module1& now) {
     if (name.size() != family.size() + 2 || name.compare(0, family.size(), family) != 0) {
       Report("DaimyoName(" + Num(d) + ") is \"" + ToUtf8(name) + "\", not " +
              ToUtf8(family) + " followed by a two-character given name");
+    } else if (name != previous_.DaimyoName[d] &&
+               !IsHeirsGivenName(d, std::u32string_view(name).substr(family.size()))) {
+      Report("DaimyoName(" + Num(d) + ") became \"" + ToUtf8(name) +
+             "\", whose given name is not the house's character and an heir's character");
     }
     // A house that has lost its last province stays as it was, and out.
     if (ProvincesHeldBy(previous_, d) == 0) {

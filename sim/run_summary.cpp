@@ -62,8 +62,9 @@ void RunSummary::Add(const GameResult& result) {
     default: ++unfinished_; ++house.unfinished; break;
   }
   if (result.end == GameEnd::Victory || result.end == GameEnd::Defeat) {
-    finishedSeasons_.push_back(result.seasons);
+    finishedYears_.push_back(LengthInYears(result));
   }
+  ++leaders_[result.leader];
 }
 
 void RunSummary::Print(std::ostream& out, double wallSeconds) const {
@@ -71,12 +72,14 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
       << "victories: " << victories_ << '\n'
       << "defeats: " << defeats_ << '\n'
       << "unfinished: " << unfinished_ << '\n';
-  if (finishedSeasons_.empty()) {
-    out << "game length in years: median -, max -\n";
+  // A game's length is counted as its end text shows it: the year of the end
+  // less 1582.
+  if (finishedYears_.empty()) {
+    out << "game length in years (year of the end - 1582): median -, max -\n";
   } else {
-    const int longest = *std::max_element(finishedSeasons_.begin(), finishedSeasons_.end());
-    out << "game length in years: median " << Fixed(Median(finishedSeasons_) / 4.0, 2)
-        << ", max " << Fixed(longest / 4.0, 2) << '\n';
+    const int longest = *std::max_element(finishedYears_.begin(), finishedYears_.end());
+    out << "game length in years (year of the end - 1582): median "
+        << Fixed(Median(finishedYears_), 1) << ", max " << longest << '\n';
   }
   out << "wins by house:\n";
   for (int d = 1; d <= kProvinceCount; ++d) {
@@ -85,6 +88,12 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
         << ": played " << house.played << ", won " << house.won << ", lost " << house.lost
         << ", unfinished " << house.unfinished << '\n';
   }
+  out << "most provinces at the end, by house:\n";
+  for (int d = 1; d <= kProvinceCount; ++d) {
+    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(Opening().DaimyoName[d]) << ": "
+        << leaders_[d] << '\n';
+  }
+  out << "  tied: " << leaders_[0] << '\n';
   const double seconds = std::max(wallSeconds, 1e-9);
   out << "total turns: " << turns_ << '\n'
       << "battles: " << battles_ << '\n'
@@ -100,9 +109,11 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
 void PrintGameLine(std::ostream& out, long long index, const GameResult& result) {
   out << "game " << index << ": seed " << result.seed << ", house " << result.house << ' '
       << ToUtf8(Opening().DaimyoName[result.house]) << ", " << EndName(result.end) << ", "
-      << result.turns << " turns, " << Fixed(LengthInYears(result), 2) << " years (ended in "
+      << result.turns << " turns, " << LengthInYears(result) << " years (ended in "
       << ToUtf8(SeasonText(result.season)) << ' ' << result.year << "), " << result.battles
-      << " battles\n";
+      << " battles, most provinces: "
+      << (result.leader == 0 ? std::string("tied") : "house " + std::to_string(result.leader))
+      << '\n';
 }
 
 }  // namespace orvanta

@@ -80,5 +80,34 @@ TEST(GameRunner, TheCampaignerWinsSomeGames) {
   EXPECT_GT(victories, 0);
 }
 
+TEST(GameRunner, PlaysTheGivenHouseInEveryGame) {
+  for (int house = 1; house <= 14; ++house) {
+    const GameResult result = PlayGame(GameSeed(17, static_cast<std::uint64_t>(house)), kEnoughTurns,
+                                       PlayerKind::Random, house);
+    EXPECT_EQ(result.house, house);
+    EXPECT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat);
+  }
+}
+
+TEST(GameRunner, ThePassingPlayerOnlyPassesAndLoses) {
+  for (std::uint64_t index = 0; index < 20; ++index) {
+    const GameResult result = PlayGame(GameSeed(19, index), kEnoughTurns, PlayerKind::Pass);
+    ASSERT_EQ(result.end, GameEnd::Defeat) << "game " << index;
+    EXPECT_GT(result.playerMoves.passes, 0);
+    EXPECT_EQ(result.playerMoves.paidActions + result.playerMoves.inspections +
+                  result.playerMoves.transfers + result.playerMoves.attacks,
+              0);
+  }
+}
+
+TEST(GameRunner, NamesTheHouseThatHoldsTheMostProvincesAtTheEnd) {
+  for (std::uint64_t index = 0; index < 30; ++index) {
+    const GameResult result = PlayGame(GameSeed(23, index), kEnoughTurns, PlayerKind::Campaigner);
+    if (result.end == GameEnd::Victory) EXPECT_EQ(result.leader, result.house);
+    if (result.end == GameEnd::Defeat) EXPECT_NE(result.leader, result.house);
+    EXPECT_GE(LengthInYears(result), 0);
+  }
+}
+
 }  // namespace
 }  // namespace orvanta

@@ -18,8 +18,6 @@
 namespace orvanta {
 namespace {
 
-constexpr int kPassCommand = 7;
-
 std::string Joined(const std::vector<std::string>& messages) {
   std::string text;
   for (const std::string& message : messages) text += "\n  " + message;
@@ -50,11 +48,9 @@ struct Position {
 
 Position PlayUntilAHouseHasFallen() {
   for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-    Module1 s;
-    SetUpScenario(s);
-    EngineRandom random(seed);
-    HeadlessScreen screen(s, random);
-    Game game(s, random, screen);
+    HeadlessGame headless(seed);
+    Module1& s = headless.state;
+    Game& game = headless.game;
     PromiseChecker checker(s);
     game.CastleClicked(7);  // house 8, 伊達, far in the north; the player only passes
     EXPECT_EQ(Joined(checker.Check(s)), Joined({}));
@@ -62,7 +58,7 @@ Position PlayUntilAHouseHasFallen() {
       if (game.ComputerTurnPending()) {
         game.ClockTicked();
       } else {
-        game.CommandClicked(kPassCommand);
+        game.CommandClicked(Command::Pass);
       }
       const std::vector<std::string> broken = checker.Check(s);
       EXPECT_EQ(Joined(broken), Joined({})) << "seed " << seed << ", turn " << turn;
@@ -165,6 +161,12 @@ TEST(PromiseChecker, ReportsEachBrokenPromise) {
        "DaimyoName(3) is \"羽柴家康\", not 徳川 followed"},
       {"family name kept", [](Module1& m) { m.DaimyoName[11] = U"長宗我元親"; },
        "DaimyoName(11)"},
+      {"an heir's given name: house character first", [](Module1& m) { m.DaimyoName[3] = U"徳川康家"; },
+       "DaimyoName(3) became \"徳川康家\""},
+      {"an heir's given name: house character last", [](Module1& m) { m.DaimyoName[8] = U"伊達宗忠"; },
+       "DaimyoName(8) became \"伊達宗忠\""},
+      {"an heir's given name: drawn from the heir characters",
+       [](Module1& m) { m.DaimyoName[3] = U"徳川家丸"; }, "DaimyoName(3) became \"徳川家丸\""},
       {"Year from 1582", [](Module1& m) { m.Year = 1581; }, "Year is 1581"},
       {"Season 1..4", [](Module1& m) { m.Season = 0; }, "Season is 0"},
       {"Season 1..4", [](Module1& m) { m.Season = 5; }, "Season is 5"},
@@ -214,6 +216,18 @@ TEST(PromiseChecker, ReportsEachBrokenPromise) {
     }
     EXPECT_TRUE(found) << fault.promise << ": expected \"" << fault.expected << "\" among:"
                        << Joined(broken);
+  }
+}
+
+TEST(PromiseChecker, AcceptsTheNamesAnHeirCanTake) {
+  Module1 opening;
+  SetUpScenario(opening);
+  for (const auto& [house, heir] : {std::pair{3, U"徳川家康"}, {3, U"徳川家忠"}, {8, U"伊達忠宗"},
+                                    {11, U"長宗我部憲親"}, {13, U"竜造寺家頼"}, {14, U"島津頼久"}}) {
+    PromiseChecker checker(opening);
+    Module1 now = opening;
+    now.DaimyoName[house] = heir;
+    EXPECT_EQ(Joined(checker.Check(now)), Joined({})) << house;
   }
 }
 

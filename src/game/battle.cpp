@@ -10,7 +10,12 @@
 
 namespace orvanta {
 
-Battle::Battle(Module1& state, Random& random) : state_(state), random_(random) {}
+Battle::Battle(Module1& state, Random& random)
+    : state_(state),
+      random_(random),
+      names_{state.DaimyoName[state.ActingDaimyo], state.DaimyoName[state.DefendingDaimyo],
+             std::u32string(CastleName(state.CurrentProvince)),
+             std::u32string(CastleName(state.TargetProvince))} {}
 
 int Battle::AttackerStrength() const { return state_.Soldiers[state_.CurrentProvince]; }
 int Battle::DefenderStrength() const { return state_.Soldiers[state_.TargetProvince]; }
@@ -46,8 +51,7 @@ bool Battle::FightRound() {
   return roundCount_ > roundLimit_ || s.Soldiers[a] == 0 || s.Soldiers[d] == 0;
 }
 
-void FightBattleAtOnce(Module1& state, Random& random) {
-  Battle battle(state, random);
+void FightToTheEnd(Battle& battle) {
   battle.Open();
   while (!battle.FightRound()) {
   }

@@ -1,17 +1,31 @@
 #pragma once
-// The arithmetic of one battle between CurrentProvince (attacker) and
-// TargetProvince (defender), whose Soldiers hold battle strengths (x100)
-// while it runs. The battle window paces the rounds; the simulator runs them
-// back to back.
+// One battle between CurrentProvince (the attacker) and TargetProvince (the
+// defender), whose Soldiers hold battle strengths (100 times the troops)
+// while it runs. The rules set it up and settle it; the battle window only
+// paces its rounds and draws it, and the simulator runs them back to back.
+
+#include <string>
 
 namespace orvanta {
 
 struct Module1;
 class Random;
 
+// The four names the battle window shows.
+struct BattleNames {
+  std::u32string attackerName;
+  std::u32string defenderName;
+  std::u32string attackerCastle;
+  std::u32string defenderCastle;
+};
+
 class Battle {
  public:
+  // A battle over the provinces and houses the state names now; their
+  // Soldiers must already hold battle strengths.
   Battle(Module1& state, Random& random);
+
+  const BattleNames& Names() const { return names_; }
 
   // Starts the battle: no rounds fought, and a round limit 15..74 drawn.
   void Open();
@@ -32,11 +46,12 @@ class Battle {
  private:
   Module1& state_;
   Random& random_;
+  BattleNames names_;
   int roundCount_ = 0;
   int roundLimit_ = 0;
 };
 
-// Opens a battle and fights rounds until it stops, with no delay.
-void FightBattleAtOnce(Module1& state, Random& random);
+// Opens the battle and fights rounds until it stops, with no delay.
+void FightToTheEnd(Battle& battle);
 
 }  // namespace orvanta

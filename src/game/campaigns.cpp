@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "battle.h"
 #include "game.h"
 #include "module1.h"
 #include "random.h"
@@ -10,6 +11,22 @@
 #include "texts.h"
 
 namespace orvanta {
+
+namespace {
+
+// While a battle runs, the Soldiers of both sides hold battle strengths: 100
+// times the troops before it, and back to whole troops, rounded down, after.
+void ToBattleStrengths(Module1& s) {
+  s.Soldiers[s.CurrentProvince] = static_cast<std::int16_t>(100 * s.Soldiers[s.CurrentProvince]);
+  s.Soldiers[s.TargetProvince] = static_cast<std::int16_t>(100 * s.Soldiers[s.TargetProvince]);
+}
+
+void ToTroopStrengths(Module1& s) {
+  s.Soldiers[s.CurrentProvince] = static_cast<std::int16_t>(Int(s.Soldiers[s.CurrentProvince] / 100.0));
+  s.Soldiers[s.TargetProvince] = static_cast<std::int16_t>(Int(s.Soldiers[s.TargetProvince] / 100.0));
+}
+
+}  // namespace
 
 void Game::PlayerCampaign(int k) {
   Module1& s = state_;
@@ -21,7 +38,7 @@ void Game::PlayerCampaign(int k) {
     LaunchAttack();
     if (over_) return;
   }
-  screen_.RefreshStatus();
+  RefreshStatus();
   NextTurn();
 }
 
@@ -29,18 +46,15 @@ void Game::LaunchAttack() {
   Module1& s = state_;
   const int from = s.CurrentProvince;
   const int to = s.TargetProvince;
-  screen_.ShowMessage(s.DaimyoName[s.ActingDaimyo] + U" が " + screen_.CastleName(to) +
+  screen_.ShowMessage(s.DaimyoName[s.ActingDaimyo] + U" が " + std::u32string(CastleName(to)) +
                       U" に攻め込みました");
 
-  const BattleNames names{s.DaimyoName[s.ActingDaimyo], s.DaimyoName[s.DefendingDaimyo],
-                          screen_.CastleName(from), screen_.CastleName(to)};
+  Battle battle(s, random_);
   // Provisions are paid before the battle, whatever its outcome.
   s.Rice[from] = static_cast<std::int16_t>(s.Rice[from] - s.Soldiers[from]);
-  s.Soldiers[from] = static_cast<std::int16_t>(100 * s.Soldiers[from]);
-  s.Soldiers[to] = static_cast<std::int16_t>(100 * s.Soldiers[to]);
-  screen_.FightBattle(names);
-  s.Soldiers[from] = static_cast<std::int16_t>(Int(s.Soldiers[from] / 100.0));
-  s.Soldiers[to] = static_cast<std::int16_t>(Int(s.Soldiers[to] / 100.0));
+  ToBattleStrengths(s);
+  screen_.FightBattle(battle);
+  ToTroopStrengths(s);
 
   if (s.Soldiers[from] == 0) return;  // failed, also when both sides fell
   if (s.Soldiers[to] == 0) OccupyProvince();

@@ -6,6 +6,19 @@
 
 namespace orvanta {
 
+void Game::RunCommand(Command command) {
+  switch (command) {
+    case Command::Cultivate: Cultivate(); break;
+    case Command::BuildTown: BuildTown(); break;
+    case Command::HireSoldiers: HireSoldiers(); break;
+    case Command::TrainTroops: TrainTroops(); break;
+    case Command::BuyGuns: BuyGuns(); break;
+    case Command::BuyRice: BuyRice(); break;
+    case Command::InspectDomain: InspectDomain(); break;
+    case Command::Pass: break;
+  }
+}
+
 void Game::PaidAction(std::int16_t& value) {
   Module1& s = state_;
   const int increment = Int(random_.Next() * s.Ability[s.ActingDaimyo] + 2);

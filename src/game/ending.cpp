@@ -14,7 +14,7 @@ void Game::ShowDefeat() {
   const Module1& s = state_;
   const std::u32string year = DecimalText(s.Year);
   const std::u32string& name = s.DaimyoName[s.PlayerDaimyo];
-  screen_.RefreshMap();
+  RefreshMap();
   EndGame(Outcome::Defeat, year + name + U"は滅亡した",
           year + kLineBreak + name + U"は滅亡した");
 }
@@ -23,8 +23,8 @@ void Game::ShowVictory() {
   const Module1& s = state_;
   const std::u32string year = DecimalText(s.Year);
   const std::u32string& name = s.DaimyoName[s.PlayerDaimyo];
-  screen_.RefreshStatus();
-  screen_.RefreshMap();
+  RefreshStatus();
+  RefreshMap();
   EndGame(Outcome::Victory, year + name + U"は天下人となりました。おめでとうございます",
           year + kLineBreak + name + U"は天下人となりました" + kLineBreak + U"おめでとうございます");
 }

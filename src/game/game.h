@@ -1,85 +1,66 @@
 #pragma once
-// The rules of the game, working on one shared position. The windows drive it
-// through the entry points (clicks and clock ticks) and it reaches the screen
-// only through Screen. Operations take no arguments: they work on
-// CurrentProvince, TargetProvince, ActingDaimyo and DefendingDaimyo.
+// The rules of the game, working on one shared position. The windows drive
+// it through the entry points (a new game, clicks and clock ticks) and it
+// reaches the screen only through Screen. It knows at every moment which
+// buttons may be clicked and refuses every other click.
+//
+// The operations take no arguments: they work on CurrentProvince,
+// TargetProvince, ActingDaimyo and DefendingDaimyo, as their callers set them.
 
 #include <cstdint>
 #include <string>
+
+#include "command.h"
+#include "screen.h"
 
 namespace orvanta {
 
 struct Module1;
 class Random;
-class Screen;
-enum class Outcome;
 
 class Game {
  public:
   Game(Module1& state, Random& random, Screen& screen);
 
-  Module1& State() { return state_; }
-  const Module1& State() const { return state_; }
-
   // --- Entry points from the main window ---------------------------------
+  // Starts a game: the clock stopped, the random source seeded from the
+  // clock, the prompt to choose a house, the opening position written and
+  // drawn, every castle clickable and no command.
+  void StartNewGame();
   // Click on castle button Command2(k), k = 0..13: the choice of the house
-  // before play, a transfer or an attack during play.
+  // before play, a transfer or an attack during play. Refused (changing
+  // nothing) unless the castle is in Legal().
   void CastleClicked(int k);
-  // Click on command button Command1(k), k = 0..7: a domestic action or pass.
-  void CommandClicked(int k);
+  // Click on a command button: a domestic action or pass. Refused (changing
+  // nothing) unless the command is in Legal().
+  void CommandClicked(Command command);
   // Tick of the 100 ms clock: plays the pending computer turn, if any. A tick
   // that comes while a turn is still running (inside one of its modal boxes
   // or the battle) is ignored.
   void ClockTicked();
-  // Runs f while holding back the computer's turns (a modal box of the
-  // windows' own that is not part of a turn).
+  // Runs f while holding back the computer's turns and the player's clicks
+  // (a modal box of the windows' own that is not part of a turn).
   template <typename F>
   void HoldingTurns(F&& f) {
     TurnScope scope(*this);
     f();
   }
 
+  // The buttons the player may click now: all castles before the choice of
+  // the house; on a turn of the player the commands and neighbouring castles
+  // the rules allow; nothing during a computer turn, while a turn runs, or
+  // after the end.
+  LegalMoves Legal() const;
+
   bool TurnRunning() const { return turnDepth_ > 0; }
   bool ComputerTurnPending() const { return computerTurnPending_; }
   bool Over() const { return over_; }
-
-  // --- Turn flow -----------------------------------------------------------
-  void ChooseHouse(int k);
-  void NextTurn();
-
-  // --- Calendar and succession ---------------------------------------------
-  void AdvanceCalendar();
-  void SucceedDaimyo(int daimyo);
-
-  // --- Domestic actions on CurrentProvince ----------------------------------
-  void Cultivate();
-  void BuildTown();
-  void HireSoldiers();
-  void TrainTroops();
-  void BuyGuns();
-  void BuyRice();
-  void InspectDomain();
-  void ClampProvince();
-
-  // --- Computer daimyo -----------------------------------------------------
-  // One computer turn: choose, act, then NextTurn.
-  void ComputerTurn();
-  // Steps 1..8 of the computer's decision: the choice number 1..14 it acts on.
-  int ChooseComputerAction();
-  // Runs the action of a choice number (1..14; 9 is ChooseCampaign).
-  void RunComputerAction(int choice);
-  void ChooseCampaign();
-
-  // --- Campaigns -----------------------------------------------------------
-  void LaunchAttack();
-  void TransferForces();
-  void OccupyProvince();
-
-  // --- End of the game -----------------------------------------------------
-  void ShowDefeat();
-  void ShowVictory();
+  const Module1& State() const { return state_; }
 
  private:
+  // Tests reach the single operations through this seam (tests/game).
+  friend class GameTestSeam;
+
   class TurnScope {
    public:
     explicit TurnScope(Game& game) : game_(game) { ++game_.turnDepth_; }
@@ -91,14 +72,55 @@ class Game {
     Game& game_;
   };
 
+  // --- Turn flow -----------------------------------------------------------
+  void ChooseHouse(int k);
+  void NextTurn();
+  // The buttons a turn of the player offers, from the position alone.
+  LegalMoves PlayersTurnMoves() const;
+  void RefreshMap();
+  void RefreshStatus();
+
+  // --- Calendar and succession ---------------------------------------------
+  void AdvanceCalendar();
+  void SucceedDaimyo(int daimyo);
+
+  // --- Domestic actions on CurrentProvince ----------------------------------
+  void RunCommand(Command command);
+  void Cultivate();
+  void BuildTown();
+  void HireSoldiers();
+  void TrainTroops();
+  void BuyGuns();
+  void BuyRice();
+  void InspectDomain();
+  void ClampProvince();
   void PaidAction(std::int16_t& value);
+
+  // --- Computer daimyo -----------------------------------------------------
+  // One computer turn: choose, act, then NextTurn.
+  void ComputerTurn();
+  // Steps 1..8 of the computer's decision: the choice number 1..14 it acts on.
+  int ChooseComputerAction();
+  // Runs the action of a choice number (1..14; 9 is ChooseCampaign).
+  void RunComputerAction(int choice);
+  void ChooseCampaign();
+
+  // --- Campaigns -----------------------------------------------------------
   void PlayerCampaign(int k);
+  void LaunchAttack();
+  void TransferForces();
+  void OccupyProvince();
+
+  // --- End of the game -----------------------------------------------------
+  void ShowDefeat();
+  void ShowVictory();
   void EndGame(Outcome outcome, const std::u32string& message,
                const std::u32string& resultText);
 
   Module1& state_;
   Random& random_;
   Screen& screen_;
+  bool setUp_ = false;  // StartNewGame has run
   int turnDepth_ = 0;
   bool computerTurnPending_ = false;
   bool over_ = false;

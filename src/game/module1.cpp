@@ -3,30 +3,33 @@
 namespace orvanta {
 namespace {
 
-// One row of the opening table: house d's head and province d's values.
+// One row of the opening table: province d's castle, house d's head and
+// province d's values.
 struct OpeningRow {
+  const char32_t* castle;
   const char32_t* name;
   int age, ability;
   int kokudaka, town, rice, gold, soldiers, guns, training;
   int slot1, slot2, slot3;
 };
 
-// The summer of 1582. Row d belongs to house d and province d.
+// The summer of 1582. Row d belongs to house d and province d: the castle,
+// the head of the house, then the province's values and its neighbours.
 constexpr OpeningRow kOpening[kProvinceCount] = {
-    {U"明智光秀", 45, 5, 30, 35, 30, 10, 10, 20, 10, 2, 4, 9},
-    {U"織田信孝", 25, 6, 25, 25, 25, 20, 25, 20, 10, 1, 3, 4},
-    {U"徳川家康", 20, 9, 30, 20, 50, 30, 30, 30, 40, 2, 5, 0},
-    {U"柴田勝家", 40, 7, 30, 20, 30, 20, 30, 20, 20, 1, 2, 6},
-    {U"北条氏政", 40, 5, 35, 30, 30, 20, 30, 10, 10, 3, 6, 7},
-    {U"上杉景勝", 30, 5, 30, 20, 25, 20, 25, 10, 20, 4, 5, 7},
-    {U"佐竹義重", 35, 6, 20, 20, 20, 20, 20, 10, 10, 5, 6, 8},
-    {U"伊達政宗", 15, 9, 20, 20, 20, 20, 20, 20, 20, 7, 0, 0},
-    {U"羽柴秀吉", 30, 9, 30, 25, 60, 40, 45, 40, 35, 1, 10, 11},
-    {U"毛利輝元", 25, 5, 30, 20, 30, 20, 30, 10, 10, 9, 12, 11},
-    {U"長宗我部元親", 27, 8, 25, 20, 25, 20, 25, 10, 20, 9, 10, 0},
-    {U"大友義鎮", 35, 6, 25, 20, 25, 20, 25, 15, 10, 10, 13, 14},
-    {U"竜造寺隆信", 35, 6, 25, 20, 25, 20, 25, 15, 10, 12, 14, 0},
-    {U"島津義久", 30, 8, 25, 20, 25, 20, 25, 20, 40, 12, 13, 0},
+    {U"京", U"明智光秀", 45, 5, 30, 35, 30, 10, 10, 20, 10, 2, 4, 9},
+    {U"岐阜", U"織田信孝", 25, 6, 25, 25, 25, 20, 25, 20, 10, 1, 3, 4},
+    {U"浜松", U"徳川家康", 20, 9, 30, 20, 50, 30, 30, 30, 40, 2, 5, 0},
+    {U"北ノ庄", U"柴田勝家", 40, 7, 30, 20, 30, 20, 30, 20, 20, 1, 2, 6},
+    {U"小田原", U"北条氏政", 40, 5, 35, 30, 30, 20, 30, 10, 10, 3, 6, 7},
+    {U"春日山", U"上杉景勝", 30, 5, 30, 20, 25, 20, 25, 10, 20, 4, 5, 7},
+    {U"常陸", U"佐竹義重", 35, 6, 20, 20, 20, 20, 20, 10, 10, 5, 6, 8},
+    {U"米沢", U"伊達政宗", 15, 9, 20, 20, 20, 20, 20, 20, 20, 7, 0, 0},
+    {U"姫路", U"羽柴秀吉", 30, 9, 30, 25, 60, 40, 45, 40, 35, 1, 10, 11},
+    {U"安芸", U"毛利輝元", 25, 5, 30, 20, 30, 20, 30, 10, 10, 9, 12, 11},
+    {U"土佐", U"長宗我部元親", 27, 8, 25, 20, 25, 20, 25, 10, 20, 9, 10, 0},
+    {U"豊後", U"大友義鎮", 35, 6, 25, 20, 25, 20, 25, 15, 10, 10, 13, 14},
+    {U"肥前", U"竜造寺隆信", 35, 6, 25, 20, 25, 20, 25, 15, 10, 12, 14, 0},
+    {U"薩摩", U"島津義久", 30, 8, 25, 20, 25, 20, 25, 20, 40, 12, 13, 0},
 };
 
 }  // namespace
@@ -51,6 +54,11 @@ void SetUpScenario(Module1& s) {
     s.Neighbor[2][d] = static_cast<std::uint8_t>(row.slot2);
     s.Neighbor[3][d] = static_cast<std::uint8_t>(row.slot3);
   }
+}
+
+std::u32string_view CastleName(int province) {
+  if (province < 1 || province > kProvinceCount) return {};
+  return kOpening[province - 1].castle;
 }
 
 int ProvincesHeldBy(const Module1& s, int daimyo) {

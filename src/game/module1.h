@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orvanta {
 
@@ -48,6 +49,10 @@ struct Module1 {
 
 // Writes the opening position of the summer of 1582 into a fresh state.
 void SetUpScenario(Module1& state);
+
+// The name of the castle of province p (1..14), which is also the caption of
+// its button; empty for any other index.
+std::u32string_view CastleName(int province);
 
 // Number of provinces 1..14 held by house d.
 int ProvincesHeldBy(const Module1& state, int daimyo);

@@ -33,6 +33,20 @@ class EngineRandom final : public Random {
   std::mt19937_64 engine_;
 };
 
+// The same engine started from a fixed seed: the seeding at the start of a
+// game restarts it from that seed instead of the clock, so a whole game can
+// be played again draw for draw (the simulator, tests and benchmarks).
+class FixedSeedRandom final : public Random {
+ public:
+  explicit FixedSeedRandom(std::uint64_t seed) : seed_(seed), engine_(seed) {}
+  double Next() override { return engine_.Next(); }
+  void SeedFromClock() override { engine_.Seed(seed_); }
+
+ private:
+  std::uint64_t seed_;
+  EngineRandom engine_;
+};
+
 // Thrown when a scripted source is asked for more draws than it was given.
 class ScriptExhausted : public std::logic_error {
  public:

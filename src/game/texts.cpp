@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "command.h"
 #include "module1.h"
+#include "screen.h"
 
 namespace orvanta {
 
@@ -23,6 +25,34 @@ std::u32string OwnerShortName(const Module1& state, int province) {
 
 std::u32string FamilyPart(const std::u32string& name) {
   return name.size() > 2 ? name.substr(0, name.size() - 2) : std::u32string{};
+}
+
+MapView MapViewOf(const Module1& s) {
+  MapView map;
+  for (int p = 1; p <= kProvinceCount; ++p) {
+    map.owner[p] = OwnerShortName(s, p);
+    map.troops[p] = DecimalText(s.Soldiers[p]);
+  }
+  map.year = DecimalText(s.Year);
+  map.season = SeasonText(s.Season);
+  return map;
+}
+
+StatusView StatusViewOf(const Module1& s) {
+  const int p = s.CurrentProvince;
+  StatusView status;
+  status.castle = CastleName(p);
+  status.head = s.DaimyoName[s.ActingDaimyo];
+  const int values[7] = {s.Kokudaka[p], s.Town[p],     s.Rice[p], s.Gold[p],
+                         s.Soldiers[p], s.Training[p], s.Guns[p]};
+  for (int k = 0; k < 7; ++k) status.values[k] = DecimalText(values[k]);
+  return status;
+}
+
+std::u32string_view CommandCaption(Command command) {
+  static constexpr std::u32string_view kCaptions[kCommandCount] = {
+      U"開　墾", U"町　造", U"兵　雇", U"訓　練", U"鉄　砲", U"米　購", U"領　視", U"パ　ス"};
+  return kCaptions[CommandIndex(command)];
 }
 
 std::string ToUtf8(const std::u32string& text) {

@@ -6,6 +6,8 @@
 namespace orvanta {
 
 struct Module1;
+struct MapView;
+struct StatusView;
 
 // A number as plain decimal digits (a minus sign when negative).
 std::u32string DecimalText(int value);
@@ -15,6 +17,13 @@ std::u32string SeasonText(int season);
 std::u32string OwnerShortName(const Module1& state, int province);
 // The name without its last two characters (the given name).
 std::u32string FamilyPart(const std::u32string& name);
+
+// What the map shows of the position: owner and troops under every castle,
+// the year and the season.
+MapView MapViewOf(const Module1& state);
+// What the status panel shows: CurrentProvince's castle and values, and the
+// name of the head of ActingDaimyo.
+StatusView StatusViewOf(const Module1& state);
 
 // UTF-8 form of a text, for output outside the windows.
 std::string ToUtf8(const std::u32string& text);

@@ -1,4 +1,5 @@
-// Entry points from the main window, the choice of the house and NextTurn.
+// Entry points from the main window, the choice of the house, NextTurn, and
+// which buttons the player may click.
 
 #include "game.h"
 #include "module1.h"
@@ -11,8 +12,51 @@ namespace orvanta {
 Game::Game(Module1& state, Random& random, Screen& screen)
     : state_(state), random_(random), screen_(screen) {}
 
+void Game::StartNewGame() {
+  setUp_ = true;
+  over_ = false;
+  computerTurnPending_ = false;
+  screen_.SetComputerClock(false);
+  random_.SeedFromClock();
+  state_ = Module1{};
+  SetUpScenario(state_);
+  screen_.ShowLegalMoves(Legal());
+  screen_.SetTurnCaption(U"大名を選んでください。");
+  RefreshMap();
+}
+
+LegalMoves Game::Legal() const {
+  LegalMoves moves;
+  if (!setUp_ || TurnRunning() || over_) return moves;
+  if (state_.GameStarted == 0) {
+    for (int p = 1; p <= kProvinceCount; ++p) moves.castles[p] = true;
+    return moves;
+  }
+  if (computerTurnPending_) return moves;
+  return PlayersTurnMoves();
+}
+
+LegalMoves Game::PlayersTurnMoves() const {
+  const Module1& s = state_;
+  const int p = s.CurrentProvince;
+  LegalMoves moves;
+  if (s.ActingDaimyo != s.PlayerDaimyo) return moves;
+  // The paid actions need gold; inspecting the domain and passing are free.
+  for (int k = 0; k < kCommandCount; ++k) {
+    moves.commands[k] = s.Gold[p] > 0 || !IsPaid(CommandAt(k));
+  }
+  // A neighbour of the same house can always be reinforced; a foreign one can
+  // be attacked only with soldiers and at least as much rice as soldiers.
+  const bool canAttack = s.Soldiers[p] > 0 && s.Rice[p] >= s.Soldiers[p];
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const int n = s.Neighbor[slot][p];
+    if (n != 0) moves.castles[n] = s.Owner[n] == s.ActingDaimyo || canAttack;
+  }
+  return moves;
+}
+
 void Game::CastleClicked(int k) {
-  if (TurnRunning() || over_) return;
+  if (k < 0 || k >= kProvinceCount || !Legal().castles[k + 1]) return;
   TurnScope scope(*this);
   if (state_.GameStarted == 0) {
     ChooseHouse(k);
@@ -21,20 +65,12 @@ void Game::CastleClicked(int k) {
   }
 }
 
-void Game::CommandClicked(int k) {
-  if (TurnRunning() || over_) return;
+void Game::CommandClicked(Command command) {
+  const int k = CommandIndex(command);
+  if (k < 0 || k >= kCommandCount || !Legal().commands[k]) return;
   TurnScope scope(*this);
-  switch (k) {
-    case 0: Cultivate(); break;
-    case 1: BuildTown(); break;
-    case 2: HireSoldiers(); break;
-    case 3: TrainTroops(); break;
-    case 4: BuyGuns(); break;
-    case 5: BuyRice(); break;
-    case 6: InspectDomain(); break;
-    default: break;  // 7: pass
-  }
-  screen_.RefreshStatus();
+  RunCommand(command);
+  RefreshStatus();
   NextTurn();
 }
 
@@ -58,7 +94,7 @@ void Game::ChooseHouse(int k) {
 
 void Game::NextTurn() {
   Module1& s = state_;
-  screen_.RefreshMap();
+  RefreshMap();
   AdvanceCalendar();
 
   // Start at a random province and take the first one at or after it, wrapping
@@ -73,30 +109,25 @@ void Game::NextTurn() {
   s.Acted[p] = 1;
   s.ActingDaimyo = static_cast<std::uint8_t>(s.Owner[p]);
 
-  screen_.SetTurnCaption(screen_.CastleName(p) + U" " + s.DaimyoName[s.ActingDaimyo] + U"の戦略");
-  for (int i = 1; i <= kProvinceCount; ++i) {
-    screen_.SetCastleEnabled(i, false);
-    screen_.SetCastleColour(i, CastleColour::ButtonFace);
-  }
-  screen_.SetCastleColour(p, CastleColour::Red);
+  screen_.SetTurnCaption(std::u32string(CastleName(p)) + U" " + s.DaimyoName[s.ActingDaimyo] +
+                         U"の戦略");
+  screen_.ShowActingCastle(p);
 
   if (s.ActingDaimyo != s.PlayerDaimyo) {
     computerTurnPending_ = true;
     screen_.SetComputerClock(true);
-    for (int k = 0; k <= 7; ++k) screen_.SetCommandEnabled(k, false);
+    screen_.ShowLegalMoves(LegalMoves{});
     return;
   }
 
   computerTurnPending_ = false;
   screen_.SetComputerClock(false);
-  screen_.RefreshStatus();
-  for (int k = 0; k <= 7; ++k) screen_.SetCommandEnabled(k, s.Gold[p] > 0 || k >= 6);
-  const bool canAttack = s.Soldiers[p] > 0 && s.Rice[p] >= s.Soldiers[p];
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const int n = s.Neighbor[slot][p];
-    if (n == 0) continue;
-    screen_.SetCastleEnabled(n, s.Owner[n] == s.ActingDaimyo || canAttack);
-  }
+  RefreshStatus();
+  screen_.ShowLegalMoves(PlayersTurnMoves());
 }
+
+void Game::RefreshMap() { screen_.RefreshMap(MapViewOf(state_)); }
+
+void Game::RefreshStatus() { screen_.RefreshStatus(StatusViewOf(state_)); }
 
 }  // namespace orvanta

@@ -10,14 +10,14 @@
 #include <QTimer>
 
 #include "castle_style.h"
+#include "command.h"
+#include "game.h"
 #include "game_font.h"
 #include "links.h"
 #include "module1.h"
 #include "pictures.h"
 #include "qtext.h"
-#include "random.h"
 #include "shapes.h"
-#include "texts.h"
 
 namespace orvanta::ui {
 namespace {
@@ -26,20 +26,18 @@ const QColor kCream(255, 255, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kHighlight(255, 255, 128);
 
-// Castle buttons and the labels under them, in twips. The owner label's top
-// is the button's bottom edge; the troop label shares the owner label's top.
+// Castle buttons of provinces 1..14 and the labels under them, in twips. The
+// owner label's top is the button's bottom edge; the troop label shares the
+// owner label's top. The captions are the castle names the rules hold.
 struct CastlePlace {
-  const char16_t* name;
   int buttonLeft, buttonTop, ownerLeft, troopLeft;
 };
 constexpr CastlePlace kCastles[kProvinceCount] = {
-    {u"京", 3600, 1920, 3480, 4080},     {u"岐阜", 4560, 2295, 4440, 5040},
-    {u"浜松", 4560, 3675, 4485, 5085},   {u"北ノ庄", 4080, 855, 3960, 4560},
-    {u"小田原", 5760, 3360, 5640, 6240}, {u"春日山", 5160, 1440, 5040, 5640},
-    {u"常陸", 6120, 2280, 6000, 6600},   {u"米沢", 6240, 1200, 6120, 6720},
-    {u"姫路", 2610, 1515, 2490, 3090},   {u"安芸", 1440, 1080, 1290, 1890},
-    {u"土佐", 2160, 3360, 2040, 2640},   {u"豊後", 1260, 2355, 1140, 1740},
-    {u"肥前", 240, 2550, 120, 720},      {u"薩摩", 960, 4200, 840, 1440},
+    {3600, 1920, 3480, 4080}, {4560, 2295, 4440, 5040}, {4560, 3675, 4485, 5085},
+    {4080, 855, 3960, 4560},  {5760, 3360, 5640, 6240}, {5160, 1440, 5040, 5640},
+    {6120, 2280, 6000, 6600}, {6240, 1200, 6120, 6720}, {2610, 1515, 2490, 3090},
+    {1440, 1080, 1290, 1890}, {2160, 3360, 2040, 2640}, {1260, 2355, 1140, 1740},
+    {240, 2550, 120, 720},    {960, 4200, 840, 1440},
 };
 constexpr int kButtonWidth = 735, kButtonHeight = 480;
 constexpr int kOwnerWidth = 615, kTroopWidth = 375, kMapLabelHeight = 255;
@@ -59,15 +57,14 @@ constexpr StatusRow kStatusRows[7] = {
     {5, u"訓練", 3120, qRgb(255, 0, 0)},
 };
 
-// Command buttons: caption (U+3000 between the characters), left, top.
+// Command buttons in button order, left and top in twips; their captions
+// come from the rules.
 struct CommandPlace {
-  const char16_t* caption;
   int left, top;
 };
-constexpr CommandPlace kCommands[8] = {
-    {u"開　墾", 7320, 3960}, {u"町　造", 7320, 4440}, {u"兵　雇", 7320, 4920},
-    {u"訓　練", 7320, 5400}, {u"鉄　砲", 8400, 3960}, {u"米　購", 8400, 4440},
-    {u"領　視", 8400, 4920}, {u"パ　ス", 8400, 5400},
+constexpr CommandPlace kCommands[kCommandCount] = {
+    {7320, 3960}, {7320, 4440}, {7320, 4920}, {7320, 5400},
+    {8400, 3960}, {8400, 4440}, {8400, 4920}, {8400, 5400},
 };
 
 void SetTextColour(QWidget* widget, const QColor& colour) {
@@ -102,9 +99,7 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      state_(state),
-      random_(random),
-      game_(state, random, *this),
+      game_(std::make_unique<Game>(state, random, *this)),
       scale_(screen()),
       castleStyle_(std::make_unique<CastleButtonStyle>()) {
   setWindowTitle(QStringLiteral("Orvanta"));  // the icon is the application's
@@ -187,11 +182,11 @@ void Form1::BuildMap() {
   }
   for (int i = 0; i < kProvinceCount; ++i) {
     const CastlePlace& place = kCastles[i];
-    Command2[i] = new QPushButton(QString::fromUtf16(place.name), this);
+    Command2[i] = new QPushButton(ToQString(std::u32string(CastleName(i + 1))), this);
     Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
     Command2[i]->setStyle(castleStyle_.get());
     PaintCastleFace(Command2[i], QApplication::palette().color(QPalette::Button));
-    connect(Command2[i], &QPushButton::clicked, this, [this, i] { game_.CastleClicked(i); });
+    connect(Command2[i], &QPushButton::clicked, this, [this, i] { game_->CastleClicked(i); });
   }
 }
 
@@ -203,16 +198,17 @@ void Form1::BuildRightColumn() {
   Picture1[0]->setMouseTracking(true);
   BuildStatusPanel();
 
-  for (int k = 0; k < 8; ++k) {
-    Command1[k] = new QPushButton(QString::fromUtf16(kCommands[k].caption), this);
+  for (int k = 0; k < kCommandCount; ++k) {
+    const Command command = CommandAt(k);
+    Command1[k] = new QPushButton(ToQString(std::u32string(CommandCaption(command))), this);
     Command1[k]->setGeometry(scale_.Rect(kCommands[k].left, kCommands[k].top, 1095, 495));
-    connect(Command1[k], &QPushButton::clicked, this, [this, k] { game_.CommandClicked(k); });
+    connect(Command1[k], &QPushButton::clicked, this, [this, command] { game_->CommandClicked(command); });
   }
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
   Timer1->setTimerType(Qt::PreciseTimer);  // an even 100 ms pace between turns
-  connect(Timer1, &QTimer::timeout, this, [this] { game_.ClockTicked(); });
+  connect(Timer1, &QTimer::timeout, this, [this] { game_->ClockTicked(); });
 }
 
 QWidget* Form1::PanelChild(QWidget* child, double left, double top) {
@@ -253,32 +249,24 @@ void Form1::BuildStatusPanel() {
 }
 
 void Form1::StartUp() {
-  Timer1->stop();
-  random_.SeedFromClock();
   ImageMap->resize(scale_.X(7200), scale_.Y(6000));
   ImageMap->setPixmap(LoadPicture(Picture::Map, devicePixelRatioF()));
-  for (QPushButton* command : Command1) command->setEnabled(false);
-  SetGrowingText(Label1, QStringLiteral("大名を選んでください。"));
-  SetUpScenario(state_);
-  RefreshMap();
+  game_->StartNewGame();
 }
 
-void Form1::RefreshMap() {
+void Form1::RefreshMap(const MapView& map) {
   for (int p = 1; p <= kProvinceCount; ++p) {
-    Label6[p - 1]->setText(ToQString(OwnerShortName(state_, p)));
-    Label4[p - 1]->setText(ToQString(DecimalText(state_.Soldiers[p])));
+    Label6[p - 1]->setText(ToQString(map.owner[p]));
+    Label4[p - 1]->setText(ToQString(map.troops[p]));
   }
-  SetGrowingText(Label7, ToQString(DecimalText(state_.Year)));
-  SetGrowingText(Label8, ToQString(SeasonText(state_.Season)));
+  SetGrowingText(Label7, ToQString(map.year));
+  SetGrowingText(Label8, ToQString(map.season));
 }
 
-void Form1::RefreshStatus() {
-  const int p = state_.CurrentProvince;
-  SetGrowingText(Label11, Command2[p - 1]->text());
-  SetGrowingText(Label12, ToQString(state_.DaimyoName[state_.ActingDaimyo]));
-  const int values[7] = {state_.Kokudaka[p], state_.Town[p],     state_.Rice[p],  state_.Gold[p],
-                         state_.Soldiers[p], state_.Training[p], state_.Guns[p]};
-  for (int k = 0; k < 7; ++k) Label9[k]->setText(ToQString(DecimalText(values[k])));
+void Form1::RefreshStatus(const StatusView& status) {
+  SetGrowingText(Label11, ToQString(status.castle));
+  SetGrowingText(Label12, ToQString(status.head));
+  for (int k = 0; k < 7; ++k) Label9[k]->setText(ToQString(status.values[k]));
 }
 
 }  // namespace orvanta::ui

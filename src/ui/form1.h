@@ -1,14 +1,13 @@
 #pragma once
 // The main window: the map with its castle buttons and labels, the link
-// pictures, the status panel and the command buttons. It shows the shared
-// position and hands clicks and clock ticks to the rules; as the rules'
-// Screen it draws what they decide.
+// pictures, the status panel and the command buttons. It hands clicks and
+// clock ticks to the rules, and as the rules' Screen it shows what they tell
+// it; it keeps no game data of its own.
 
 #include <QWidget>
 #include <array>
 #include <memory>
 
-#include "game.h"
 #include "screen.h"
 #include "twips.h"
 
@@ -17,6 +16,12 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+
+namespace orvanta {
+struct Module1;
+class Random;
+class Game;
+}  // namespace orvanta
 
 namespace orvanta::ui {
 
@@ -27,30 +32,29 @@ class CastleButtonStyle;
 class Form1 : public QWidget, public Screen {
   Q_OBJECT
  public:
-  // Creates the window and runs its start-up: the clock off, the random
-  // source seeded, the map sized, the commands disabled, the prompt shown,
-  // the opening position written and the map drawn.
+  // Creates the window and the rules over the shared position and the random
+  // source, and runs its start-up: the map sized, then a new game started
+  // (the clock off, the random source seeded, the commands disabled, the
+  // prompt shown, the opening position written and the map drawn).
   Form1(Module1& state, Random& random, QWidget* parent = nullptr);
   ~Form1() override;
 
-  Game& TheGame() { return game_; }
+  Game& TheGame() { return *game_; }
   const TwipScale& Scale() const { return scale_; }
 
   // --- Screen --------------------------------------------------------------
-  std::u32string CastleName(int province) const override;
-  void RefreshMap() override;
-  void RefreshStatus() override;
+  void RefreshMap(const MapView& map) override;
+  void RefreshStatus(const StatusView& status) override;
   void SetYearLabel(const std::u32string& text) override;
   void SetSeasonLabel(const std::u32string& text) override;
   void SetTurnCaption(const std::u32string& text) override;
   void SetOwnerLabel(int province, const std::u32string& text) override;
   void SetTroopLabel(int province, const std::u32string& text) override;
-  void SetCastleEnabled(int province, bool enabled) override;
-  void SetCastleColour(int province, CastleColour colour) override;
-  void SetCommandEnabled(int command, bool enabled) override;
+  void ShowLegalMoves(const LegalMoves& moves) override;
+  void ShowActingCastle(int province) override;
   void SetComputerClock(bool running) override;
   void ShowMessage(const std::u32string& text) override;
-  void FightBattle(const BattleNames& names) override;
+  void FightBattle(Battle& battle) override;
   void ShowEndScreen(Outcome outcome, const std::u32string& resultText) override;
   void EndProgram() override;
 
@@ -92,9 +96,7 @@ class Form1 : public QWidget, public Screen {
   static void SetGrowingText(QLabel* label, const QString& text);
   QWidget* PanelChild(QWidget* child, double left, double top);
 
-  Module1& state_;
-  Random& random_;
-  Game game_;
+  std::unique_ptr<Game> game_;
   TwipScale scale_;
   std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
 };

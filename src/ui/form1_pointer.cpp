@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "form1.h"
+#include "game.h"
 #include "links.h"
 #include "modal.h"
 #include "shapes.h"
@@ -31,7 +32,7 @@ void Form1::OpenLink(int picture) {
   if (OpenWithDesktop(url)) return;
   // No handler could be started: say so, and hold the computer's turns while
   // the box is open as for any other message.
-  game_.HoldingTurns([&] { ShowGameMessage(this, LinkFailureText(url)); });
+  game_->HoldingTurns([&] { ShowGameMessage(this, LinkFailureText(url)); });
 }
 
 }  // namespace orvanta::ui

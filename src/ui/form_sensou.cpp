@@ -1,6 +1,7 @@
-// The battle window. The rules of a round live in Battle; this window paces
-// the rounds on Timer1, draws the two bars and counts, and closes itself one
-// second after the battle stops.
+// The battle window. The battle itself (its strengths, its round limit and
+// every draw) belongs to the rules; this window paces the rounds on Timer1,
+// draws the two bars and counts, and closes itself one second after the
+// battle stops.
 
 #include "form_sensou.h"
 
@@ -15,7 +16,6 @@
 #include "battle.h"
 #include "game_font.h"
 #include "modal.h"
-#include "module1.h"
 #include "qtext.h"
 #include "shapes.h"
 #include "texts.h"
@@ -66,11 +66,8 @@ QString CountText(int strength) { return ToQString(DecimalText(strength / 10 * 1
 
 }  // namespace
 
-FormSensou::FormSensou(Module1& state, Random& random, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint),
-      state_(state),
-      owner_(owner),
-      battle_(std::make_unique<Battle>(state, random)) {
+FormSensou::FormSensou(Battle& battle, QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), battle_(battle), owner_(owner) {
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(4500), twips.Y(3075));
   setWindowTitle(QStringLiteral("Orvanta"));
@@ -113,6 +110,15 @@ FormSensou::FormSensou(Module1& state, Random& random, QWidget* owner)
   Shape2->setAccessibleName(QStringLiteral("守備側の兵力"));
   Shape3->setObjectName(QStringLiteral("Shape3"));
   Shape4->setObjectName(QStringLiteral("Shape4"));
+
+  // The names and the two battle strengths of the battle to be fought.
+  const BattleNames& names = battle_.Names();
+  Label1->setText(ToQString(names.attackerName));
+  Label2->setText(ToQString(names.defenderName));
+  Label3->setText(ToQString(names.attackerCastle));
+  Label4->setText(ToQString(names.defenderCastle));
+  Label5->setText(ToQString(DecimalText(battle_.AttackerStrength())));
+  Label6->setText(ToQString(DecimalText(battle_.DefenderStrength())));
   FitNames();
 
   Timer1 = new QTimer(this);
@@ -130,12 +136,12 @@ void FormSensou::Fight() {
 }
 
 void FormSensou::OpeningStep() {
-  // The caller has filled in the names: the name labels grow to fit them.
+  // The name labels grow to fit their names.
   FitNames();
   CentreOverOwner();
 
   DrawForces();
-  battle_->Open();
+  battle_.Open();
   setWindowTitle(owner_ && !owner_->window()->windowTitle().isEmpty()
                      ? owner_->window()->windowTitle()
                      : QStringLiteral("Orvanta"));
@@ -159,15 +165,15 @@ void FormSensou::BattleRound() {
     close();
     return;
   }
-  const bool stop = battle_->FightRound();
+  const bool stop = battle_.FightRound();
   DrawForces();
   if (stop) Timer1->setInterval(kClosingPause);
 }
 
 void FormSensou::DrawForces() {
   const int innerWidth = width();
-  const int attacker = battle_->AttackerStrength();
-  const int defender = battle_->DefenderStrength();
+  const int attacker = battle_.AttackerStrength();
+  const int defender = battle_.DefenderStrength();
   Shape1->resize(BarWidth(innerWidth, Shape1->x(), attacker), Shape1->height());
   Shape2->resize(BarWidth(innerWidth, Shape2->x(), defender), Shape2->height());
   Label5->setText(CountText(attacker));

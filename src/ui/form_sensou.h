@@ -1,16 +1,13 @@
 #pragma once
-// The battle window: fights one attack round by round on its own timer,
-// showing two bars and two counts that shrink, then closes itself.
+// The battle window: paces one battle of the rules round by round on its own
+// timer, showing two bars and two counts that shrink, then closes itself.
 
 #include <QDialog>
-#include <memory>
 
 class QLabel;
 class QTimer;
 
 namespace orvanta {
-struct Module1;
-class Random;
 class Battle;
 }  // namespace orvanta
 
@@ -22,10 +19,10 @@ class OutlineRect;
 class FormSensou : public QDialog {
   Q_OBJECT
  public:
-  // A window for the battle between CurrentProvince and TargetProvince of the
-  // shared position, whose Soldiers the caller has scaled to battle strengths.
-  // It is centred over owner, the main window, when it opens.
-  FormSensou(Module1& state, Random& random, QWidget* owner);
+  // A window for a battle the rules have set up, showing its names and its
+  // two battle strengths. It is centred over owner, the main window, when it
+  // opens.
+  FormSensou(Battle& battle, QWidget* owner);
   ~FormSensou() override;
 
   // Runs the opening step, shows the window modally and returns once the
@@ -42,7 +39,7 @@ class FormSensou : public QDialog {
   // Redraws both bars and both counts from the current battle strengths.
   void DrawForces();
 
-  const Battle& CurrentBattle() const { return *battle_; }
+  const Battle& CurrentBattle() const { return battle_; }
 
   // Controls, named as in the window's layout.
   QLabel* Label1 = nullptr;  // attacker's daimyo name
@@ -67,9 +64,8 @@ class FormSensou : public QDialog {
   // Places the window over the middle of the main window (or the screen).
   void CentreOverOwner();
 
-  Module1& state_;
+  Battle& battle_;
   QWidget* owner_;
-  std::unique_ptr<Battle> battle_;
   bool finished_ = false;
 };
 

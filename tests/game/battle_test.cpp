@@ -56,6 +56,11 @@ class BattleTest : public GameFixture {
     s.Guns[1] = static_cast<std::int16_t>(guns);
     s.Training[1] = static_cast<std::int16_t>(training);
   }
+  // A battle over the prepared sides, fought to its end with no delay.
+  void FightAtOnce() {
+    Battle battle(s, rng);
+    orvanta::FightToTheEnd(battle);
+  }
   // Opens a battle with the round limit 74.
   void Open(Battle& battle) {
     rng.Add({kAlmostOne});
@@ -135,7 +140,7 @@ TEST_F(BattleTest, ADefenderWithoutTroopsFallsInOneRoundAndTheAttackerIsUntouche
   Attacker(4000, 9, 100, 100);
   Defender(0, 9, 100, 100);
   rng.Add({0.5, 0.5, 0.5});
-  orvanta::FightBattleAtOnce(s, rng);
+  FightAtOnce();
   EXPECT_EQ(s.Soldiers[9], 4000);
   EXPECT_EQ(s.Soldiers[1], 0);
   EXPECT_EQ(rng.Used(), 3u);
@@ -188,7 +193,7 @@ TEST_F(BattleTest, FoughtAtOnceTheBattleRunsUntilASideFalls) {
   Defender(1000, 1, 0, 0);
   rng.Add({kAlmostOne});
   for (int round = 0; round < 17; ++round) rng.Add({0.5, 0.5});
-  orvanta::FightBattleAtOnce(s, rng);
+  FightAtOnce();
   EXPECT_EQ(s.Soldiers[1], 0);
   EXPECT_EQ(s.Soldiers[9], 1000 - 17 * 3);
 }
@@ -198,7 +203,7 @@ TEST_F(BattleTest, FoughtAtOnceTheBattleStopsAfterTheLimit) {
   Defender(10000, 9, 100, 100);
   rng.Add({0.0});  // limit 15: 16 rounds
   for (int round = 0; round < 16; ++round) rng.Add({0.1, 0.2});
-  orvanta::FightBattleAtOnce(s, rng);
+  FightAtOnce();
   // 0.1 x 107.33 = 10 and 0.2 x 107.33 = 21 in each of 16 rounds.
   EXPECT_EQ(s.Soldiers[1], 10000 - 16 * 10);
   EXPECT_EQ(s.Soldiers[9], 10000 - 16 * 21);

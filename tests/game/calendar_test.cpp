@@ -22,7 +22,7 @@ TEST_F(CalendarTest, ThirteenActedChangeNothingAndWriteNoLabel) {
       ActedAllBut({open});
       const Module1 before = s;
 
-      game.AdvanceCalendar();
+      rules.AdvanceCalendar();
 
       EXPECT_TRUE(SameState(s, before));
     }
@@ -44,7 +44,7 @@ TEST_F(CalendarTest, LeavingSummerHarvestsEveryProvince) {
   }
   expected.Season = 1;
 
-  game.AdvanceCalendar();
+  rules.AdvanceCalendar();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_EQ(screen.events, std::vector<std::string>{"Season 秋"});
@@ -69,7 +69,7 @@ TEST_P(Harvest, RiceGoldFamineAndCaps) {
   s.Gold[p] = static_cast<std::int16_t>(c.gold);
   ActedAllBut({});
 
-  game.AdvanceCalendar();
+  rules.AdvanceCalendar();
 
   EXPECT_EQ(s.Rice[p], c.riceAfter);
   EXPECT_EQ(s.Gold[p], c.goldAfter);
@@ -115,7 +115,7 @@ TEST_P(SeasonStep, OnlyTheSeasonAndItsLabelChange) {
   expected.Season = static_cast<std::uint8_t>(c.to);
   for (int p = 1; p <= 14; ++p) expected.Acted[p] = 0;
 
-  game.AdvanceCalendar();
+  rules.AdvanceCalendar();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_EQ(screen.events, std::vector<std::string>{std::string("Season ") + c.label});
@@ -141,7 +141,7 @@ TEST_F(CalendarTest, LeavingWinterOpensANewYearAndEveryHeadAges) {
     const std::size_t usedBefore = rng.Used();
     for (int d = 1; d <= 14; ++d) rng.Add({0.99, 0.99});
 
-    game.AdvanceCalendar();
+    rules.AdvanceCalendar();
 
     EXPECT_TRUE(SameState(s, expected));
     EXPECT_EQ(rng.Used() - usedBefore, 28u);
@@ -160,7 +160,7 @@ TEST_F(CalendarTest, HousesWithoutLandNeitherAgeNorDie) {
   const Module1 before = s;
   for (int d = 1; d <= 12; ++d) rng.Add({0.99, 0.99});
 
-  game.AdvanceCalendar();
+  rules.AdvanceCalendar();
 
   EXPECT_EQ(s.Age[5], 80);
   EXPECT_EQ(s.Age[12], 60);
@@ -191,7 +191,7 @@ TEST_P(DeathTest, OlderThanFortyPlusNinetyNineR1AndThreeR2BelowOne) {
   rng.Add({c.r1, c.r2});
   if (c.dies) rng.Add({Heir(2), 0.0, 0.5});
 
-  game.AdvanceCalendar();
+  rules.AdvanceCalendar();
 
   if (c.dies) {
     EXPECT_EQ(screen.messages, std::vector<std::string>{"明智光秀没 明智光忠が跡を継ぎます"});
@@ -233,7 +233,7 @@ TEST_F(CalendarTest, SeveralDeathsInOneSpringComeInDaimyoOrder) {
     if (d == 12) rng.Add({Heir(4), kAlmostOne, kAlmostOne});
   }
 
-  game.AdvanceCalendar();
+  rules.AdvanceCalendar();
 
   EXPECT_EQ(screen.messages, (std::vector<std::string>{"織田信孝没 織田信忠が跡を継ぎます",
                                                        "佐竹義重没 佐竹義豊が跡を継ぎます",

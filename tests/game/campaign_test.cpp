@@ -48,7 +48,7 @@ TEST_P(Transfer, HalfOfEachStockUpToTheTargetsCapWithTrainingMixedIn) {
   Put(expected, 2, c.fromAfter);
   Put(expected, 1, c.toAfter);
 
-  game.TransferForces();
+  rules.TransferForces();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_TRUE(screen.events.empty()) << "a transfer shows nothing";
@@ -96,7 +96,7 @@ TEST_F(AttackTest, AnnouncesNamesTheBattleAndPaysRiceBeforeIt) {
   Prepare(9, 1);
   screen.ScriptBattle(4500, 1000);
 
-  game.LaunchAttack();
+  rules.LaunchAttack();
 
   EXPECT_EQ(screen.messages, std::vector<std::string>{"羽柴秀吉 が 京 に攻め込みました"});
   ASSERT_EQ(screen.battles.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(AttackTest, AllOfTheRiceGoesWhenSoldiersEqualRice) {
   s.Rice[4] = 40;
   screen.ScriptBattle(4000, 0);
 
-  game.LaunchAttack();
+  rules.LaunchAttack();
 
   EXPECT_EQ(screen.battles.at(0).attackerRice, 0);
   EXPECT_EQ(s.Rice[4], 0);
@@ -149,7 +149,7 @@ TEST_P(AttackScaling, StrengthsComeBackAsWholeHundreds) {
   const ScaleCase& c = GetParam();
   Prepare(9, 10);
   screen.ScriptBattle(c.attackerAfter, c.defenderAfter);
-  game.LaunchAttack();
+  rules.LaunchAttack();
   EXPECT_EQ(s.Soldiers[9], c.attackerSoldiers);
   EXPECT_EQ(s.Soldiers[10], c.defenderSoldiers);
   EXPECT_EQ(s.Owner[10], 10);
@@ -180,7 +180,7 @@ TEST_P(FailedAttack, NoConquestNoLabelsNoCount) {
   expected.Rice[9] = 15;
   expected.Soldiers[1] = static_cast<std::int16_t>(GetParam().defenderSoldiers);
 
-  game.LaunchAttack();
+  rules.LaunchAttack();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_EQ(screen.ownerLabelWrites, 0);
@@ -211,7 +211,7 @@ TEST_F(AttackTest, ConquestHalvesTheAttackersStocksIntoTheProvince) {
   expected.Training[1] = 35;
   expected.Owner[1] = 9;
 
-  game.LaunchAttack();
+  rules.LaunchAttack();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_EQ(screen.ownerLabel[1], "羽柴");
@@ -228,7 +228,7 @@ TEST_F(AttackTest, ConquestKeepsLandTownAndTheTurnOfTheSeason) {
     s.Kokudaka[13] = 77;
     s.Town[13] = 66;
     screen.ScriptBattle(2500, 0);
-    game.LaunchAttack();
+    rules.LaunchAttack();
     EXPECT_EQ(s.Owner[13], 14);
     EXPECT_EQ(s.Acted[13], acted);
     EXPECT_EQ(s.Kokudaka[13], 77);
@@ -239,7 +239,7 @@ TEST_F(AttackTest, ConquestKeepsLandTownAndTheTurnOfTheSeason) {
 TEST_F(AttackTest, OneSoldierLeftConquersAndHoldsWithNone) {
   Prepare(9, 1);
   screen.ScriptBattle(100, 0);
-  game.LaunchAttack();
+  rules.LaunchAttack();
   EXPECT_EQ(s.Owner[1], 9);
   EXPECT_EQ(s.Soldiers[1], 0);
   EXPECT_EQ(s.Soldiers[9], 1);
@@ -253,7 +253,7 @@ TEST_F(AttackTest, ADefenderWithoutTroopsFallsInOneRoundToTheRealBattle) {
   s.Soldiers[1] = 0;
   rng.Add({0.5, 0.5, 0.5});  // round limit, attacker's blow, defender's blow
 
-  game.LaunchAttack();
+  rules.LaunchAttack();
 
   EXPECT_EQ(s.Owner[1], 9);
   EXPECT_EQ(s.Soldiers[1], 22);
@@ -268,7 +268,7 @@ TEST_F(AttackTest, AnAttackerWipedOutInTheRealBattleLeavesTheDefenderItsProvince
   s.Soldiers[1] = 60;
   rng.Add({0.0, 0.0, 0.9});  // limit 15; no blow from 姫路; 京 strikes Int(0.9 x 38.67) = 34
 
-  game.LaunchAttack();
+  rules.LaunchAttack();
 
   EXPECT_EQ(s.Soldiers[9], 0);
   EXPECT_EQ(s.Soldiers[1], 60);
@@ -284,7 +284,7 @@ using PlayerCampaignTest = GameFixture;
 TEST_F(PlayerCampaignTest, AttackThenStatusThenTheNextTurn) {
   BeginPlay(9);
   rng.Add({Province(9)});
-  game.NextTurn();
+  rules.NextTurn();
   screen.events.clear();
   screen.ScriptBattle(4500, 1000);
   rng.Add({Province(3)});
@@ -304,7 +304,7 @@ TEST_F(PlayerCampaignTest, ClickOnOwnNeighbourReinforcesQuietly) {
   BeginPlay(1);
   SetOwner(2, 1);
   rng.Add({Province(1)});
-  game.NextTurn();
+  rules.NextTurn();
   screen.events.clear();
   rng.Add({Province(3)});
 
@@ -331,27 +331,30 @@ TEST_F(PlayerCampaignTest, AFallenHouseKeepsItsHeadAndTakesNoTurns) {
   s.DefendingDaimyo = 1;
   s.Age[1] = 75;
   screen.ScriptBattle(4500, 0);
-  game.LaunchAttack();
+  rules.LaunchAttack();
   ASSERT_EQ(s.Owner[1], 9);
 
   // A whole spring and a season of turns, with every other head living on.
   s.Season = 2;
   ActedAllBut({});
   for (int d = 2; d <= 14; ++d) rng.Add({0.99, 0.99});
+  // Every pick starts at 京, so the turns run 京, 岐阜, ... 薩摩 in order.
+  std::vector<int> provinces, actors;
   for (int turn = 0; turn < 14; ++turn) {
     rng.Add({0.0});
-    game.NextTurn();
-    EXPECT_NE(s.ActingDaimyo, 1);
-    if (s.CurrentProvince == 1) {
-      EXPECT_EQ(s.ActingDaimyo, 9);
-    }
+    rules.NextTurn();
+    provinces.push_back(s.CurrentProvince);
+    actors.push_back(s.ActingDaimyo);
   }
+  EXPECT_EQ(provinces, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+  // 京 is played by its conqueror; house 1 has no turn.
+  EXPECT_EQ(actors, (std::vector<int>{9, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
 
   EXPECT_EQ(Utf8(s.DaimyoName[1]), "明智光秀");
   EXPECT_EQ(s.Age[1], 75);
   EXPECT_EQ(s.Ability[1], 5);
   EXPECT_EQ(s.Year, 1583);
-  EXPECT_TRUE(screen.messages.size() == 1u) << "only the announcement";
+  EXPECT_EQ(screen.messages.size(), 1u) << "only the announcement";
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST_P(ComputerChoice, TakesExactlyTheNamedDrawsAndGivesTheChoice) {
   const Module1 before = s;
   for (double r : c.draws) rng.Add({r});
 
-  EXPECT_EQ(game.ChooseComputerAction(), c.choice);
+  EXPECT_EQ(rules.ChooseComputerAction(), c.choice);
   EXPECT_EQ(rng.Used(), c.draws.size());
   EXPECT_TRUE(SameState(s, before)) << "the choice alone changes nothing";
 }
@@ -82,7 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"fifteen", 25, 50, 30, 5, 5, 100, {Choice(15), 0.99}, 9},
         DecisionCase{"fifteen_rice_short", 25, 10, 30, 5, 5, 100, {Choice(15), 0.99, 0.7}, 7},
         // The rice draw is the third one, after the soldiers test.
-        DecisionCase{"nine_rice_short_order", 25, 10, 30, 5, 5, 100, {Choice(9), 0.99, 0.2}, 6}),
+        DecisionCase{"nine_rice_short_order", 25, 10, 30, 5, 5, 100, {Choice(9), 0.99, 0.2}, 6},
+        // A campaign short of rice draws between rice and land first; then
+        // too few soldiers turn it into hiring all the same: three draws.
+        DecisionCase{"nine_rice_short_then_too_few_soldiers", 10, 5, 30, 5, 5, 100,
+                     {Choice(9), 0.99, 0.2}, 3},
+        DecisionCase{"weak_neighbours_rice_short_then_too_few_soldiers", 10, 5, 30, 5, 5, 4,
+                     {Choice(2), 0.99, 0.7}, 3}),
     [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.what); });
 
 TEST(ComputerChoiceTable, EveryRandomChoiceOfAQuietProvince) {
@@ -96,8 +102,9 @@ TEST(ComputerChoiceTable, EveryRandomChoiceOfAQuietProvince) {
       ScriptedRandom rng({Choice(c), 0.99});
       const bool campaign = c == 9 || c == 15;
       if (campaign && rice < 25) rng.Add({0.2});
-      FakeScreen screen(s, rng);
+      FakeScreen screen(s);
       Game game(s, rng, screen);
+      orvanta::GameTestSeam rules(game);
       s.CurrentProvince = 1;
       s.ActingDaimyo = 1;
       s.Soldiers[1] = 25;
@@ -106,7 +113,7 @@ TEST(ComputerChoiceTable, EveryRandomChoiceOfAQuietProvince) {
       for (int n : {2, 4, 9}) s.Soldiers[n] = 100;
 
       const int expected = !campaign ? c : rice >= 25 ? 9 : 6;
-      EXPECT_EQ(game.ChooseComputerAction(), expected);
+      EXPECT_EQ(rules.ChooseComputerAction(), expected);
       EXPECT_EQ(rng.Remaining(), 0u);
     }
   }
@@ -119,8 +126,9 @@ TEST(ComputerChoiceTable, AnEmptyNeighbourSlotAlwaysMeansACampaign) {
     Module1 s;
     orvanta::SetUpScenario(s);
     ScriptedRandom rng({Choice(c), 0.99});
-    FakeScreen screen(s, rng);
+    FakeScreen screen(s);
     Game game(s, rng, screen);
+    orvanta::GameTestSeam rules(game);
     s.CurrentProvince = 3;
     s.ActingDaimyo = 3;
     s.Soldiers[3] = 24;
@@ -128,7 +136,7 @@ TEST(ComputerChoiceTable, AnEmptyNeighbourSlotAlwaysMeansACampaign) {
     s.Gold[3] = 1;
     s.Soldiers[2] = 100;
     s.Soldiers[5] = 100;
-    EXPECT_EQ(game.ChooseComputerAction(), 9);
+    EXPECT_EQ(rules.ChooseComputerAction(), 9);
     EXPECT_EQ(rng.Remaining(), 0u);
   }
 }
@@ -137,7 +145,7 @@ TEST(ComputerChoiceTable, AnEmptyNeighbourSlotAlwaysMeansACampaign) {
 
 struct ActionCase {
   int choice;
-  int kokudaka, town, soldiers, training, guns, rice, gold;
+  ProvinceChange change;
   int draws;
 };
 
@@ -146,32 +154,32 @@ class ComputerAction : public GameFixture, public ::testing::WithParamInterface<
 TEST_P(ComputerAction, EachChoiceRunsItsAction) {
   const ActionCase& c = GetParam();
   SetTurn(5);
-  Module1 expected = s;
-  expected.Kokudaka[5] = static_cast<std::int16_t>(expected.Kokudaka[5] + c.kokudaka);
-  expected.Town[5] = static_cast<std::int16_t>(expected.Town[5] + c.town);
-  expected.Soldiers[5] = static_cast<std::int16_t>(expected.Soldiers[5] + c.soldiers);
-  expected.Training[5] = static_cast<std::int16_t>(expected.Training[5] + c.training);
-  expected.Guns[5] = static_cast<std::int16_t>(expected.Guns[5] + c.guns);
-  expected.Rice[5] = static_cast<std::int16_t>(expected.Rice[5] + c.rice);
-  expected.Gold[5] = static_cast<std::int16_t>(expected.Gold[5] + c.gold);
+  const Module1 expected = Changed(s, 5, c.change);
   if (c.draws == 1) rng.Add({0.0});  // +2
 
-  game.RunComputerAction(c.choice);
+  rules.RunComputerAction(c.choice);
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_TRUE(screen.events.empty());
 }
 
+// Land, town, soldiers, training, guns, rice, gold.
+constexpr ProvinceChange kInspects{2, 2, 0, 2, 0, 0, 0};
+constexpr ProvinceChange kBuildsTown{0, 2, 0, 0, 0, 0, -1};
+constexpr ProvinceChange kHires{0, 0, 2, 0, 0, 0, -1};
+constexpr ProvinceChange kTrains{0, 0, 0, 2, 0, 0, -1};
+constexpr ProvinceChange kBuysGuns{0, 0, 0, 0, 2, 0, -1};
+constexpr ProvinceChange kBuysRice{0, 0, 0, 0, 0, 2, -1};
+constexpr ProvinceChange kCultivates{2, 0, 0, 0, 0, 0, -1};
+
 INSTANTIATE_TEST_SUITE_P(
     ChoicesOtherThanCampaign, ComputerAction,
-    ::testing::Values(ActionCase{1, 2, 2, 0, 2, 0, 0, 0, 0},
-                      ActionCase{2, 0, 2, 0, 0, 0, 0, -1, 1}, ActionCase{11, 0, 2, 0, 0, 0, 0, -1, 1},
-                      ActionCase{14, 0, 2, 0, 0, 0, 0, -1, 1}, ActionCase{3, 0, 0, 2, 0, 0, 0, -1, 1},
-                      ActionCase{12, 0, 0, 2, 0, 0, 0, -1, 1}, ActionCase{13, 0, 0, 2, 0, 0, 0, -1, 1},
-                      ActionCase{4, 0, 0, 0, 2, 0, 0, -1, 1}, ActionCase{5, 0, 0, 0, 0, 2, 0, -1, 1},
-                      ActionCase{6, 0, 0, 0, 0, 0, 2, -1, 1}, ActionCase{7, 2, 0, 0, 0, 0, 0, -1, 1},
-                      ActionCase{8, 2, 0, 0, 0, 0, 0, -1, 1},
-                      ActionCase{10, 2, 0, 0, 0, 0, 0, -1, 1}));
+    ::testing::Values(ActionCase{1, kInspects, 0}, ActionCase{2, kBuildsTown, 1},
+                      ActionCase{11, kBuildsTown, 1}, ActionCase{14, kBuildsTown, 1},
+                      ActionCase{3, kHires, 1}, ActionCase{12, kHires, 1}, ActionCase{13, kHires, 1},
+                      ActionCase{4, kTrains, 1}, ActionCase{5, kBuysGuns, 1},
+                      ActionCase{6, kBuysRice, 1}, ActionCase{7, kCultivates, 1},
+                      ActionCase{8, kCultivates, 1}, ActionCase{10, kCultivates, 1}));
 
 using ComputerTurnTest = GameFixture;
 
@@ -180,7 +188,7 @@ TEST_F(ComputerTurnTest, OneActionThenTheNextTurn) {
   SetTurn(5);
   rng.Add({Choice(5), 0.5, 0.0, Province(6)});
 
-  game.ComputerTurn();
+  rules.ComputerTurn();
 
   EXPECT_EQ(s.Guns[5], 12);
   EXPECT_EQ(s.Gold[5], 19);
@@ -189,13 +197,32 @@ TEST_F(ComputerTurnTest, OneActionThenTheNextTurn) {
   EXPECT_EQ(screen.refreshStatusCount, 0);
 }
 
+TEST_F(ComputerTurnTest, ACampaignShortOfRiceAndSoldiersHiresAfterTheRiceDraw) {
+  // 小田原 with 10 soldiers and 5 rice; its neighbours are strong.
+  BeginPlay(1);
+  SetTurn(5);
+  s.Soldiers[5] = 10;
+  s.Rice[5] = 5;
+  for (int n : {3, 6, 7}) s.Soldiers[n] = 100;
+  // Choice 9, the soldiers test, the rice-or-land draw, the hire's increment.
+  rng.Add({Choice(9), 0.99, 0.2, 0.0, Province(6)});
+
+  rules.ComputerTurn();
+
+  EXPECT_EQ(s.Soldiers[5], 12);
+  EXPECT_EQ(s.Rice[5], 5);
+  EXPECT_EQ(s.Kokudaka[5], 35);
+  EXPECT_EQ(s.Gold[5], 19);
+  EXPECT_TRUE(screen.battles.empty());
+}
+
 TEST_F(ComputerTurnTest, WithoutGoldTheTurnInspects) {
   BeginPlay(1);
   SetTurn(5);
   s.Gold[5] = 0;
   rng.Add({Choice(6), 0.5, Province(6)});
 
-  game.ComputerTurn();
+  rules.ComputerTurn();
 
   EXPECT_EQ(s.Kokudaka[5], 37);
   EXPECT_EQ(s.Town[5], 32);
@@ -240,7 +267,7 @@ TEST_P(CampaignChoice, PicksTheSlotAndAttacksOrReinforces) {
   screen.ScriptBattle(100 * ownSoldiers, 100 * targetSoldiers);
   rng.Add({c.slotDraw});
 
-  game.ChooseCampaign();
+  rules.ChooseCampaign();
 
   EXPECT_EQ(s.TargetProvince, c.target);
   EXPECT_EQ(s.DefendingDaimyo, s.Owner[c.target]);

@@ -16,17 +16,17 @@ using orvanta::Table;
 // The six paid actions in command button order, with the value each raises.
 struct PaidAction {
   const char* name;
-  void (Game::*run)();
+  void (orvanta::GameTestSeam::*run)();
   Table<std::int16_t> Module1::*value;
 };
 
 const PaidAction kPaidActions[6] = {
-    {"Cultivate", &Game::Cultivate, &Module1::Kokudaka},
-    {"BuildTown", &Game::BuildTown, &Module1::Town},
-    {"HireSoldiers", &Game::HireSoldiers, &Module1::Soldiers},
-    {"TrainTroops", &Game::TrainTroops, &Module1::Training},
-    {"BuyGuns", &Game::BuyGuns, &Module1::Guns},
-    {"BuyRice", &Game::BuyRice, &Module1::Rice},
+    {"Cultivate", &orvanta::GameTestSeam::Cultivate, &Module1::Kokudaka},
+    {"BuildTown", &orvanta::GameTestSeam::BuildTown, &Module1::Town},
+    {"HireSoldiers", &orvanta::GameTestSeam::HireSoldiers, &Module1::Soldiers},
+    {"TrainTroops", &orvanta::GameTestSeam::TrainTroops, &Module1::Training},
+    {"BuyGuns", &orvanta::GameTestSeam::BuyGuns, &Module1::Guns},
+    {"BuyRice", &orvanta::GameTestSeam::BuyRice, &Module1::Rice},
 };
 
 struct IncrementCase {
@@ -53,7 +53,7 @@ TEST_P(PaidActionIncrement, RaisesItsValueByIntRTimesAbilityPlusTwoForOneGold) {
   expected.Gold[3] = static_cast<std::int16_t>(s.Gold[3] - 1);
   rng.Add({c.r});
 
-  (game.*action.run)();
+  (rules.*action.run)();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_TRUE(screen.events.empty());
@@ -75,7 +75,7 @@ TEST_F(DomesticTest, TheIncrementUsesTheAbilityOfTheActingHouse) {
   SetOwner(1, 11);
   SetTurn(1);
   rng.Add({kAlmostOne});
-  game.Cultivate();
+  rules.Cultivate();
   EXPECT_EQ(s.Kokudaka[1], 30 + 9);
 }
 
@@ -97,7 +97,7 @@ TEST_P(PaidActionCap, CappedAndStillCostsOneGold) {
   s.Gold[3] = static_cast<std::int16_t>(c.gold);
   rng.Add({kAlmostOne});  // +10
 
-  (game.*action.run)();
+  (rules.*action.run)();
 
   EXPECT_EQ((s.*action.value)[3], c.after);
   EXPECT_EQ(s.Gold[3], c.gold - 1);
@@ -134,7 +134,7 @@ TEST_P(Inspect, PlusTwoToLandTownAndTrainingForFree) {
   expected.Town[5] = static_cast<std::int16_t>(c.townAfter);
   expected.Training[5] = static_cast<std::int16_t>(c.trainingAfter);
 
-  game.InspectDomain();
+  rules.InspectDomain();
 
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_EQ(rng.Used(), 0u);
@@ -163,7 +163,7 @@ TEST_F(DomesticTest, ClampCapsOnlyTheCurrentProvince) {
   expected.Guns[4] = 100;
   expected.Rice[4] = 200;
 
-  game.ClampProvince();
+  rules.ClampProvince();
 
   EXPECT_TRUE(SameState(s, expected));
 }
@@ -178,16 +178,16 @@ TEST_F(DomesticTest, ClampLeavesNegativeValuesAlone) {
   s.Rice[4] = -5;
   s.Gold[4] = -4;
   const Module1 before = s;
-  game.ClampProvince();
+  rules.ClampProvince();
   EXPECT_TRUE(SameState(s, before));
 }
 
 // --- The command buttons on a turn of the player ------------------------------
 
 struct CommandCase {
-  int k;
-  int kokudaka, town, soldiers, training, guns, rice, gold;  // changes expected
-  int draws;                                                  // by the action
+  orvanta::Command command;
+  ProvinceChange change;
+  int draws;  // by the action
 };
 
 class CommandButton : public GameFixture, public ::testing::WithParamInterface<CommandCase> {};
@@ -196,23 +196,16 @@ TEST_P(CommandButton, ActionThenStatusThenTheNextTurn) {
   const CommandCase& c = GetParam();
   BeginPlay(4);
   rng.Add({Province(4)});
-  game.NextTurn();
+  rules.NextTurn();
   screen.events.clear();
-  Module1 expected = s;
-  expected.Kokudaka[4] = static_cast<std::int16_t>(expected.Kokudaka[4] + c.kokudaka);
-  expected.Town[4] = static_cast<std::int16_t>(expected.Town[4] + c.town);
-  expected.Soldiers[4] = static_cast<std::int16_t>(expected.Soldiers[4] + c.soldiers);
-  expected.Training[4] = static_cast<std::int16_t>(expected.Training[4] + c.training);
-  expected.Guns[4] = static_cast<std::int16_t>(expected.Guns[4] + c.guns);
-  expected.Rice[4] = static_cast<std::int16_t>(expected.Rice[4] + c.rice);
-  expected.Gold[4] = static_cast<std::int16_t>(expected.Gold[4] + c.gold);
+  Module1 expected = Changed(s, 4, c.change);
   expected.Acted[5] = 1;
   expected.CurrentProvince = 5;
   expected.ActingDaimyo = 5;
   if (c.draws == 1) rng.Add({0.0});  // +2
   rng.Add({Province(5)});
 
-  game.CommandClicked(c.k);
+  game.CommandClicked(c.command);
 
   EXPECT_TRUE(SameState(s, expected));
   ASSERT_GE(screen.events.size(), 2u);
@@ -222,15 +215,16 @@ TEST_P(CommandButton, ActionThenStatusThenTheNextTurn) {
   EXPECT_TRUE(game.ComputerTurnPending());
 }
 
+using orvanta::Command;
 INSTANTIATE_TEST_SUITE_P(AllEight, CommandButton,
-                         ::testing::Values(CommandCase{0, 2, 0, 0, 0, 0, 0, -1, 1},
-                                           CommandCase{1, 0, 2, 0, 0, 0, 0, -1, 1},
-                                           CommandCase{2, 0, 0, 2, 0, 0, 0, -1, 1},
-                                           CommandCase{3, 0, 0, 0, 2, 0, 0, -1, 1},
-                                           CommandCase{4, 0, 0, 0, 0, 2, 0, -1, 1},
-                                           CommandCase{5, 0, 0, 0, 0, 0, 2, -1, 1},
-                                           CommandCase{6, 2, 2, 0, 2, 0, 0, 0, 0},
-                                           CommandCase{7, 0, 0, 0, 0, 0, 0, 0, 0}));
+                         ::testing::Values(CommandCase{Command::Cultivate, {2, 0, 0, 0, 0, 0, -1}, 1},
+                                           CommandCase{Command::BuildTown, {0, 2, 0, 0, 0, 0, -1}, 1},
+                                           CommandCase{Command::HireSoldiers, {0, 0, 2, 0, 0, 0, -1}, 1},
+                                           CommandCase{Command::TrainTroops, {0, 0, 0, 2, 0, 0, -1}, 1},
+                                           CommandCase{Command::BuyGuns, {0, 0, 0, 0, 2, 0, -1}, 1},
+                                           CommandCase{Command::BuyRice, {0, 0, 0, 0, 0, 2, -1}, 1},
+                                           CommandCase{Command::InspectDomain, {2, 2, 0, 2, 0, 0, 0}, 0},
+                                           CommandCase{Command::Pass, {0, 0, 0, 0, 0, 0, 0}, 0}));
 
 }  // namespace
 }  // namespace orvanta_test

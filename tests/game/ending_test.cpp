@@ -32,7 +32,7 @@ TEST_F(EndingTest, TheComputerTakesThePlayersLastProvince) {
   s.Soldiers[4] = 50;
   s.Soldiers[9] = 50;
   rng.Add({Province(1)});
-  game.NextTurn();
+  rules.NextTurn();
   screen.events.clear();
   screen.ScriptBattle(8000, 0);
   rng.Add({Choice(9), 0.0, Slot(3)});  // 岐阜 is the one weak neighbour
@@ -63,7 +63,7 @@ TEST_F(EndingTest, ThePlayerTakesTheFourteenthProvince) {
   for (int p = 2; p <= 14; ++p) SetOwner(p, 9);
   ActedAllBut({9});
   rng.Add({Province(4)});
-  game.NextTurn();
+  rules.NextTurn();
   ASSERT_EQ(s.CurrentProvince, 9);
   screen.events.clear();
   screen.ScriptBattle(4500, 0);
@@ -85,37 +85,49 @@ TEST_F(EndingTest, ThePlayerTakesTheFourteenthProvince) {
   EXPECT_TRUE(game.Over());
 }
 
-TEST_F(EndingTest, LosingOneOfSeveralProvincesIsNotTheEnd) {
-  BeginPlay(2);
-  SetOwner(3, 2);
-  SetTurn(1);
-  s.TargetProvince = 2;
-  s.DefendingDaimyo = 2;
+// A battle that takes a province but leaves the player with some and without
+// all of them ends nothing.
+struct NotTheEndCase {
+  const char* what;
+  int player;
+  std::vector<int> alsoHeld;  // provinces given to the player's house besides its own
+  int attacker, target;       // provinces
+};
+
+void PrintTo(const NotTheEndCase& c, std::ostream* os) { *os << c.what; }
+
+class NotTheEnd : public GameFixture, public ::testing::WithParamInterface<NotTheEndCase> {};
+
+TEST_P(NotTheEnd, TheGameGoesOn) {
+  const NotTheEndCase& c = GetParam();
+  BeginPlay(c.player);
+  for (int p : c.alsoHeld) SetOwner(p, c.player);
+  SetTurn(c.attacker);
+  s.TargetProvince = static_cast<std::uint8_t>(c.target);
+  s.DefendingDaimyo = static_cast<std::uint8_t>(s.Owner[c.target]);
   screen.ScriptBattle(1000, 0);
-  game.LaunchAttack();
-  EXPECT_EQ(s.Owner[2], 1);
+
+  rules.LaunchAttack();
+
+  EXPECT_EQ(s.Owner[c.target], s.Owner[c.attacker]);
   EXPECT_TRUE(screen.endScreens.empty());
+  EXPECT_EQ(screen.messages.size(), 1u) << "only the announcement";
   EXPECT_EQ(screen.endProgramCount, 0);
   EXPECT_FALSE(game.Over());
 }
 
-TEST_F(EndingTest, TakingAProvinceShortOfAllIsNotTheEnd) {
-  BeginPlay(9);
-  for (int p = 3; p <= 14; ++p) SetOwner(p, 9);
-  SetTurn(9);
-  s.TargetProvince = 1;
-  s.DefendingDaimyo = 1;
-  screen.ScriptBattle(4500, 0);
-  game.LaunchAttack();
-  EXPECT_EQ(s.Owner[1], 9);
-  EXPECT_TRUE(screen.endScreens.empty());
-  EXPECT_FALSE(game.Over());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotTheEnd,
+    ::testing::Values(NotTheEndCase{"the_player_loses_one_of_two", 2, {3}, 1, 2},
+                      NotTheEndCase{"the_player_takes_the_thirteenth", 9,
+                                    {3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14}, 9, 1}),
+    [](const ::testing::TestParamInfo<NotTheEndCase>& info) { return std::string(info.param.what); });
 
 struct EndTextCase {
   bool victory;
   int house;
   int year;
+  bool heir;  // the head dies first and an heir with the character 忠 follows
   const char* message;
   const char* text;
 };
@@ -127,11 +139,17 @@ TEST_P(EndTexts, YearAndNameRunTogetherAndTheResultBreaksLines) {
   BeginPlay(c.house);
   SetTurn(c.house);
   s.Year = static_cast<std::int16_t>(c.year);
+  if (c.heir) {
+    s.Age[c.house] = 60;
+    rng.Add({Heir(2), 0.0, 0.0});
+    rules.SucceedDaimyo(c.house);
+    screen.Forget();
+  }
 
   if (c.victory) {
-    game.ShowVictory();
+    rules.ShowVictory();
   } else {
-    game.ShowDefeat();
+    rules.ShowDefeat();
   }
 
   EXPECT_EQ(screen.messages, std::vector<std::string>{c.message});
@@ -149,44 +167,17 @@ TEST_P(EndTexts, YearAndNameRunTogetherAndTheResultBreaksLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndTexts,
     ::testing::Values(
-        EndTextCase{false, 2, 1590, "1590織田信孝は滅亡した", "1590\r\n織田信孝は滅亡した"},
-        EndTextCase{true, 9, 1600, "1600羽柴秀吉は天下人となりました。おめでとうございます",
+        EndTextCase{false, 2, 1590, false, "1590織田信孝は滅亡した", "1590\r\n織田信孝は滅亡した"},
+        EndTextCase{true, 9, 1600, false, "1600羽柴秀吉は天下人となりました。おめでとうございます",
                     "1600\r\n羽柴秀吉は天下人となりました\r\nおめでとうございます"},
-        EndTextCase{false, 11, 1583, "1583長宗我部元親は滅亡した", "1583\r\n長宗我部元親は滅亡した"},
-        EndTextCase{true, 13, 1582, "1582竜造寺隆信は天下人となりました。おめでとうございます",
-                    "1582\r\n竜造寺隆信は天下人となりました\r\nおめでとうございます"}));
-
-TEST_F(EndingTest, AfterASuccessionTheEndNamesTheHeir) {
-  BeginPlay(2);
-  SetTurn(2);
-  s.Year = 1590;
-  s.Age[2] = 60;
-  rng.Add({Heir(2), 0.0, 0.0});
-  game.SucceedDaimyo(2);
-  screen.messages.clear();
-
-  game.ShowDefeat();
-
-  EXPECT_EQ(screen.messages, std::vector<std::string>{"1590織田信忠は滅亡した"});
-  EXPECT_EQ(screen.endScreens.at(0).text, "1590\r\n織田信忠は滅亡した");
-}
-
-TEST_F(EndingTest, AfterASuccessionTheVictoryNamesTheHeir) {
-  BeginPlay(8);
-  SetTurn(8);
-  s.Year = 1601;
-  s.Age[8] = 60;
-  rng.Add({Heir(2), 0.0, 0.0});
-  game.SucceedDaimyo(8);
-  screen.messages.clear();
-
-  game.ShowVictory();
-
-  EXPECT_EQ(screen.messages,
-            std::vector<std::string>{"1601伊達忠宗は天下人となりました。おめでとうございます"});
-  EXPECT_EQ(screen.endScreens.at(0).text,
-            "1601\r\n伊達忠宗は天下人となりました\r\nおめでとうございます");
-}
+        EndTextCase{false, 11, 1583, false, "1583長宗我部元親は滅亡した",
+                    "1583\r\n長宗我部元親は滅亡した"},
+        EndTextCase{true, 13, 1582, false, "1582竜造寺隆信は天下人となりました。おめでとうございます",
+                    "1582\r\n竜造寺隆信は天下人となりました\r\nおめでとうございます"},
+        // After a succession the texts name the heir.
+        EndTextCase{false, 2, 1590, true, "1590織田信忠は滅亡した", "1590\r\n織田信忠は滅亡した"},
+        EndTextCase{true, 8, 1601, true, "1601伊達忠宗は天下人となりました。おめでとうございます",
+                    "1601\r\n伊達忠宗は天下人となりました\r\nおめでとうございます"}));
 
 }  // namespace
 }  // namespace orvanta_test

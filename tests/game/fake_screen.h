@@ -16,12 +16,13 @@
 
 #include "battle.h"
 #include "module1.h"
-#include "random.h"
 #include "screen.h"
 
 namespace orvanta_test {
 
-using orvanta::CastleColour;
+// The two colours a castle button can have.
+enum class CastleColour { ButtonFace, Red };
+
 using orvanta::Outcome;
 
 // UTF-8 form of a text; written here so that the tests do not lean on the
@@ -49,7 +50,7 @@ inline std::string Utf8(std::u32string_view text) {
   return out;
 }
 
-// Castle names of provinces 1..14, the captions of the castle buttons.
+// Castle names of provinces 1..14 as the tests expect them.
 inline constexpr std::array<std::u32string_view, 15> kCastleNames = {
     U"",     U"京",   U"岐阜", U"浜松", U"北ノ庄", U"小田原", U"春日山", U"常陸",
     U"米沢", U"姫路", U"安芸", U"土佐", U"豊後",   U"肥前",   U"薩摩"};
@@ -74,20 +75,43 @@ struct EndScreenEntry {
 
 class FakeScreen final : public orvanta::Screen {
  public:
-  FakeScreen(orvanta::Module1& state, orvanta::Random& random) : state_(state), random_(random) {}
+  // `state` is read to record where a battle or a status refresh stood, and
+  // written only by a scripted battle outcome.
+  explicit FakeScreen(orvanta::Module1& state) : state_(state) {}
 
-  std::u32string CastleName(int province) const override {
-    CheckCastle(province);
-    return std::u32string(kCastleNames.at(static_cast<std::size_t>(province)));
+  // Forgets everything recorded so far (the start of the game, say).
+  void Forget() {
+    yearLabel.clear();
+    seasonLabel.clear();
+    turnCaption.clear();
+    ownerLabel.fill({});
+    troopLabel.fill({});
+    castleEnabled.fill({});
+    castleColour.fill({});
+    commandEnabled.fill({});
+    clockRunning.reset();
+    statusProvince = 0;
+    lastMap.reset();
+    lastStatus.reset();
+    refreshMapCount = refreshStatusCount = 0;
+    yearLabelWrites = seasonLabelWrites = turnCaptionWrites = 0;
+    ownerLabelWrites = troopLabelWrites = 0;
+    endProgramCount = legalMovesShown = 0;
+    messages.clear();
+    battles.clear();
+    endScreens.clear();
+    events.clear();
   }
 
-  void RefreshMap() override {
+  void RefreshMap(const orvanta::MapView& map) override {
     ++refreshMapCount;
+    lastMap = map;
     Log("RefreshMap");
   }
-  void RefreshStatus() override {
+  void RefreshStatus(const orvanta::StatusView& status) override {
     ++refreshStatusCount;
     statusProvince = state_.CurrentProvince;
+    lastStatus = status;
     Log("RefreshStatus " + std::to_string(state_.CurrentProvince));
   }
 
@@ -119,17 +143,16 @@ class FakeScreen final : public orvanta::Screen {
     Log("Troops " + std::to_string(province) + " " + Utf8(text));
   }
 
-  void SetCastleEnabled(int province, bool enabled) override {
-    CheckCastle(province);
-    castleEnabled.at(static_cast<std::size_t>(province)) = enabled;
+  void ShowLegalMoves(const orvanta::LegalMoves& moves) override {
+    ++legalMovesShown;
+    for (int p = 1; p <= 14; ++p) castleEnabled.at(static_cast<std::size_t>(p)) = moves.castles.at(p);
+    for (int k = 0; k < 8; ++k) commandEnabled.at(static_cast<std::size_t>(k)) = moves.commands.at(k);
   }
-  void SetCastleColour(int province, CastleColour colour) override {
-    CheckCastle(province);
-    castleColour.at(static_cast<std::size_t>(province)) = colour;
-  }
-  void SetCommandEnabled(int command, bool enabled) override {
-    if (command < 0 || command > 7) ADD_FAILURE() << "there is no command button " << command;
-    commandEnabled.at(static_cast<std::size_t>(command)) = enabled;
+  void ShowActingCastle(int province) override {
+    if (province != 0) CheckCastle(province);
+    for (int p = 1; p <= 14; ++p) {
+      castleColour.at(static_cast<std::size_t>(p)) = p == province ? CastleColour::Red : CastleColour::ButtonFace;
+    }
   }
   void SetComputerClock(bool running) override {
     clockRunning = running;
@@ -142,16 +165,16 @@ class FakeScreen final : public orvanta::Screen {
     if (onMessage) onMessage(messages.back());
   }
 
-  void FightBattle(const orvanta::BattleNames& names) override {
+  void FightBattle(orvanta::Battle& battle) override {
     BattleEntry entry;
-    entry.attackerName = Utf8(names.attackerName);
-    entry.defenderName = Utf8(names.defenderName);
-    entry.attackerCastle = Utf8(names.attackerCastle);
-    entry.defenderCastle = Utf8(names.defenderCastle);
+    entry.attackerName = Utf8(battle.Names().attackerName);
+    entry.defenderName = Utf8(battle.Names().defenderName);
+    entry.attackerCastle = Utf8(battle.Names().attackerCastle);
+    entry.defenderCastle = Utf8(battle.Names().defenderCastle);
     entry.attacker = state_.CurrentProvince;
     entry.defender = state_.TargetProvince;
-    entry.attackerStrength = state_.Soldiers[state_.CurrentProvince];
-    entry.defenderStrength = state_.Soldiers[state_.TargetProvince];
+    entry.attackerStrength = battle.AttackerStrength();
+    entry.defenderStrength = battle.DefenderStrength();
     entry.attackerRice = state_.Rice[state_.CurrentProvince];
     battles.push_back(entry);
     Log("Battle");
@@ -160,7 +183,7 @@ class FakeScreen final : public orvanta::Screen {
       state_.Soldiers[state_.CurrentProvince] = static_cast<std::int16_t>(scriptedOutcome->first);
       state_.Soldiers[state_.TargetProvince] = static_cast<std::int16_t>(scriptedOutcome->second);
     } else {
-      orvanta::FightBattleAtOnce(state_, random_);
+      orvanta::FightToTheEnd(battle);
     }
   }
 
@@ -200,11 +223,14 @@ class FakeScreen final : public orvanta::Screen {
   std::array<std::optional<bool>, 8> commandEnabled{};
   std::optional<bool> clockRunning;
   int statusProvince = 0;
+  std::optional<orvanta::MapView> lastMap;
+  std::optional<orvanta::StatusView> lastStatus;
 
   int refreshMapCount = 0, refreshStatusCount = 0;
   int yearLabelWrites = 0, seasonLabelWrites = 0, turnCaptionWrites = 0;
   int ownerLabelWrites = 0, troopLabelWrites = 0;
   int endProgramCount = 0;
+  int legalMovesShown = 0;
 
   std::vector<std::string> messages;
   std::vector<BattleEntry> battles;
@@ -224,7 +250,6 @@ class FakeScreen final : public orvanta::Screen {
   }
 
   orvanta::Module1& state_;
-  orvanta::Random& random_;
 };
 
 }  // namespace orvanta_test

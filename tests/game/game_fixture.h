@@ -9,6 +9,7 @@
 
 #include "fake_screen.h"
 #include "game.h"
+#include "game_test_seam.h"
 #include "module1.h"
 #include "random.h"
 
@@ -31,6 +32,13 @@ inline double Heir(int k) { return Pick(k, 20); }
 inline double Slot(int s) { return Pick(s, 3); }
 // A fraction so close to 1 that it stands for "r close to 1".
 inline constexpr double kAlmostOne = 0.9999999;
+
+// How many provinces have had their turn this season.
+inline int ActedCount(const Module1& s) {
+  int n = 0;
+  for (int p = 1; p <= 14; ++p) n += s.Acted[p];
+  return n;
+}
 
 // Compares every table and single value; lists what differs.
 inline ::testing::AssertionResult SameState(const Module1& a, const Module1& b) {
@@ -69,9 +77,34 @@ inline ::testing::AssertionResult SameState(const Module1& a, const Module1& b) 
   return ::testing::AssertionFailure() << "differs in: " << text;
 }
 
+// How much each value of one province changes in an action.
+struct ProvinceChange {
+  int kokudaka, town, soldiers, training, guns, rice, gold;
+};
+
+// `before` with the changes applied to province p.
+inline Module1 Changed(Module1 before, int p, const ProvinceChange& c) {
+  auto add = [p](orvanta::Table<std::int16_t>& table, int change) {
+    table[p] = static_cast<std::int16_t>(table[p] + change);
+  };
+  add(before.Kokudaka, c.kokudaka);
+  add(before.Town, c.town);
+  add(before.Soldiers, c.soldiers);
+  add(before.Training, c.training);
+  add(before.Guns, c.guns);
+  add(before.Rice, c.rice);
+  add(before.Gold, c.gold);
+  return before;
+}
+
 class GameFixture : public ::testing::Test {
  protected:
-  void SetUp() override { orvanta::SetUpScenario(s); }
+  // A new game as the main window starts it, waiting for the choice of the
+  // house; what the start drew on the screen is forgotten.
+  void SetUp() override {
+    game.StartNewGame();
+    screen.Forget();
+  }
 
   // Every scripted draw must have been taken, and no more (running past the
   // end of the script throws and fails the test).
@@ -102,8 +135,9 @@ class GameFixture : public ::testing::Test {
 
   Module1 s;
   ScriptedRandom rng;
-  FakeScreen screen{s, rng};
+  FakeScreen screen{s};
   Game game{s, rng, screen};
+  orvanta::GameTestSeam rules{game};
 };
 
 }  // namespace orvanta_test

@@ -41,7 +41,7 @@ TEST_F(OpeningTest, EveryRowOfTheOpeningTable) {
   for (int i = 1; i <= 14; ++i) {
     const OpeningRow& row = kOpening[i - 1];
     SCOPED_TRACE(std::string("province/house ") + std::to_string(i) + " " + row.castle);
-    EXPECT_EQ(Utf8(screen.CastleName(i)), row.castle);
+    EXPECT_EQ(Utf8(orvanta::CastleName(i)), row.castle);
     EXPECT_EQ(Utf8(s.DaimyoName[i]), row.name);
     EXPECT_EQ(s.Age[i], row.age);
     EXPECT_EQ(s.Ability[i], row.ability);
@@ -57,6 +57,44 @@ TEST_F(OpeningTest, EveryRowOfTheOpeningTable) {
     EXPECT_EQ(s.Neighbor[2][i], row.slot2);
     EXPECT_EQ(s.Neighbor[3][i], row.slot3);
   }
+}
+
+TEST_F(OpeningTest, CastleNamesExistForProvincesOneToFourteenOnly) {
+  EXPECT_TRUE(orvanta::CastleName(0).empty());
+  EXPECT_TRUE(orvanta::CastleName(15).empty());
+  EXPECT_TRUE(orvanta::CastleName(-1).empty());
+}
+
+TEST(NewGame, StartsFromTheOpeningAndWaitsForTheChoiceOfTheHouse) {
+  Module1 s;
+  s.Soldiers[3] = 99;  // left over from an earlier game
+  s.GameStarted = 1;
+  ScriptedRandom rng;
+  FakeScreen screen(s);
+  Game game(s, rng, screen);
+  EXPECT_EQ(game.Legal(), orvanta::LegalMoves{}) << "nothing can be clicked before the start";
+
+  game.StartNewGame();
+
+  Module1 opening;
+  orvanta::SetUpScenario(opening);
+  EXPECT_TRUE(SameState(s, opening));
+  EXPECT_EQ(rng.Seedings(), 1);
+  EXPECT_EQ(rng.Used(), 0u);
+  EXPECT_EQ(screen.clockRunning, std::optional<bool>(false));
+  EXPECT_EQ(screen.turnCaption, "大名を選んでください。");
+  for (int p = 1; p <= 14; ++p) EXPECT_EQ(screen.castleEnabled[p], std::optional<bool>(true)) << p;
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(screen.commandEnabled[k], std::optional<bool>(false)) << k;
+  ASSERT_TRUE(screen.lastMap.has_value());
+  EXPECT_EQ(Utf8(screen.lastMap->owner[11]), "長宗");
+  EXPECT_EQ(Utf8(screen.lastMap->troops[9]), "45");
+  EXPECT_EQ(Utf8(screen.lastMap->year), "1582");
+  EXPECT_EQ(Utf8(screen.lastMap->season), "夏");
+  EXPECT_EQ(screen.events.back(), "RefreshMap");
+  EXPECT_EQ(screen.refreshStatusCount, 0);
+  const orvanta::LegalMoves legal = game.Legal();
+  for (int p = 1; p <= 14; ++p) EXPECT_TRUE(legal.castles[p]) << p;
+  for (int k = 0; k < 8; ++k) EXPECT_FALSE(legal.commands[k]) << k;
 }
 
 TEST_F(OpeningTest, CalendarAndSingleValuesBeforeTheChoice) {

@@ -28,12 +28,12 @@ TEST_P(HeirName, FamilyPartHouseCharacterAndDrawnCharacter) {
   s.Age[d] = 70;
   rng.Add({Heir(12), 0.5, kAlmostOne, Heir(1), 0.0, 0.0});
 
-  game.SucceedDaimyo(d);
+  rules.SucceedDaimyo(d);
   EXPECT_EQ(Utf8(s.DaimyoName[d]), c.heirWithGyo);
   EXPECT_EQ(s.Age[d], 70 - 20 - 7);
   EXPECT_EQ(s.Ability[d], 9);
 
-  game.SucceedDaimyo(d);
+  rules.SucceedDaimyo(d);
   EXPECT_EQ(Utf8(s.DaimyoName[d]), c.heirAfterThat);
   EXPECT_EQ(s.Age[d], 43 - 20);
   EXPECT_EQ(s.Ability[d], 1);
@@ -74,7 +74,7 @@ TEST_P(HeirMessage, OldNameDeathMarkHeirAndFollows) {
   const DrawnCharacterCase& c = GetParam();
   s.Age[c.house] = 60;
   rng.Add({c.r, 0.0, 0.0});
-  game.SucceedDaimyo(c.house);
+  rules.SucceedDaimyo(c.house);
   EXPECT_EQ(screen.messages, std::vector<std::string>{c.message});
 }
 
@@ -92,7 +92,7 @@ TEST_F(SuccessionTest, AnHeirNeverRepeatsTheOldName) {
   // 徳川家康 draws 康, which would give 徳川家康 again: drawn anew.
   s.Age[3] = 60;
   rng.Add({Heir(15), Heir(2), 0.0, 0.0});
-  game.SucceedDaimyo(3);
+  rules.SucceedDaimyo(3);
   EXPECT_EQ(Utf8(s.DaimyoName[3]), "徳川家忠");
   EXPECT_EQ(screen.messages, std::vector<std::string>{"徳川家康没 徳川家忠が跡を継ぎます"});
   EXPECT_EQ(rng.Used(), 4u);
@@ -103,7 +103,7 @@ TEST_F(SuccessionTest, RedrawsAsOftenAsTheOldNameComesBack) {
   s.DaimyoName[14] = U"島津康久";
   s.Age[14] = 60;
   rng.Add({Heir(15), Heir(15), Heir(1), 0.0, 0.0});
-  game.SucceedDaimyo(14);
+  rules.SucceedDaimyo(14);
   EXPECT_EQ(Utf8(s.DaimyoName[14]), "島津頼久");
   EXPECT_EQ(screen.messages, std::vector<std::string>{"島津康久没 島津頼久が跡を継ぎます"});
   EXPECT_EQ(rng.Used(), 5u);
@@ -121,7 +121,7 @@ TEST_P(HeirAgeAndAbility, AgeDrawFirstThenAbilityDraw) {
   const AgeAbilityCase& c = GetParam();
   s.Age[6] = static_cast<std::uint8_t>(c.ageBefore);
   rng.Add({Heir(5), c.ageDraw, c.abilityDraw});
-  game.SucceedDaimyo(6);
+  rules.SucceedDaimyo(6);
   EXPECT_EQ(s.Age[6], c.ageAfter);
   EXPECT_EQ(s.Ability[6], c.abilityAfter);
 }
@@ -143,7 +143,7 @@ TEST_F(SuccessionTest, MessageComesBeforeTheNewNameAgeAndAbility) {
     drawsDuringMessage = rng.Used();
   };
   rng.Add({Heir(3), 0.0, 0.0});
-  game.SucceedDaimyo(9);
+  rules.SucceedDaimyo(9);
   EXPECT_EQ(nameDuringMessage, "羽柴秀吉");
   EXPECT_EQ(drawsDuringMessage, 1u);
   EXPECT_EQ(Utf8(s.DaimyoName[9]), "羽柴秀豊");
@@ -157,7 +157,7 @@ TEST_F(SuccessionTest, NothingButTheHeadOfTheHouseChanges) {
   expected.Age[12] = 40;
   expected.Ability[12] = 1;
   rng.Add({Heir(5), 0.0, 0.0});
-  game.SucceedDaimyo(12);
+  rules.SucceedDaimyo(12);
   EXPECT_TRUE(SameState(s, expected));
   EXPECT_EQ(screen.events, std::vector<std::string>{"Message 大友義鎮没 大友義国が跡を継ぎます"});
 }

@@ -10,12 +10,6 @@
 namespace orvanta_test {
 namespace {
 
-int ActedCount(const Module1& s) {
-  int n = 0;
-  for (int p = 1; p <= 14; ++p) n += s.Acted[p];
-  return n;
-}
-
 // --- Choice of the house ---------------------------------------------------
 
 struct ChoiceCase {
@@ -85,7 +79,7 @@ TEST_P(NextTurnPick, TakesTheFirstOpenProvinceAtOrAfterTheRandomStart) {
   const int actedBefore = ActedCount(s);
   rng.Add({c.r});
 
-  game.NextTurn();
+  rules.NextTurn();
 
   EXPECT_EQ(s.CurrentProvince, c.expected);
   EXPECT_EQ(s.Acted[c.expected], 1);
@@ -120,7 +114,7 @@ TEST_F(TurnFlowTest, FourteenTurnsGiveEveryProvinceOneTurn) {
     std::vector<int> order;
     for (int turn = 0; turn < 14; ++turn) {
       rng.Add({r});
-      game.NextTurn();
+      rules.NextTurn();
       order.push_back(s.CurrentProvince);
     }
     const std::vector<int> fromOne = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
@@ -137,7 +131,7 @@ TEST_F(TurnFlowTest, FifteenthCallAdvancesTheSeasonBeforeItPicksFromAllFourteen)
   ActedAllBut({});
   rng.Add({Province(6)});
 
-  game.NextTurn();
+  rules.NextTurn();
 
   EXPECT_EQ(s.Season, 1);
   EXPECT_EQ(s.Rice[1], 50);  // the autumn harvest ran
@@ -161,7 +155,7 @@ TEST_F(TurnFlowTest, SpringDrawsComeBeforeThePick) {
   for (int d = 1; d <= 14; ++d) rng.Add({0.99, 0.99});
   rng.Add({Province(8)});
 
-  game.NextTurn();
+  rules.NextTurn();
 
   EXPECT_EQ(s.Season, 3);
   EXPECT_EQ(s.Year, 1583);
@@ -173,7 +167,7 @@ TEST_F(TurnFlowTest, TheActingHouseIsTheOwnerOfThePickedProvince) {
   BeginPlay(8);
   SetOwner(5, 3);
   rng.Add({Province(5)});
-  game.NextTurn();
+  rules.NextTurn();
   EXPECT_EQ(s.ActingDaimyo, 3);
   EXPECT_EQ(screen.turnCaption, "小田原 徳川家康の戦略");
 }
@@ -191,7 +185,7 @@ TEST_P(TurnCaption, CastleOneSpaceHeadOfTheHouse) {
   BeginPlay(8);
   SetOwner(c.province, c.owner);
   rng.Add({Province(c.province)});
-  game.NextTurn();
+  rules.NextTurn();
   EXPECT_EQ(screen.turnCaption, c.caption);
   EXPECT_EQ(screen.turnCaptionWrites, 1);
 }
@@ -206,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TurnCaption,
 TEST_F(TurnFlowTest, ComputerTurnRunsTheClockAndDisablesEveryButton) {
   BeginPlay(8);
   rng.Add({Province(3), Province(12)});
-  game.NextTurn();
-  game.NextTurn();  // the red of the first turn must go
+  rules.NextTurn();
+  rules.NextTurn();  // the red of the first turn must go
 
   for (int p = 1; p <= 14; ++p) {
     SCOPED_TRACE(p);
@@ -233,7 +227,7 @@ TEST_P(PlayerTurnCommands, PaidActionsNeedGoldInspectAndPassAlwaysOffered) {
   s.Gold[4] = static_cast<std::int16_t>(GetParam().gold);
   rng.Add({Province(4)});
 
-  game.NextTurn();
+  rules.NextTurn();
 
   for (int k = 0; k <= 5; ++k) {
     EXPECT_EQ(screen.commandEnabled[k], std::optional<bool>(GetParam().paidActions)) << k;
@@ -267,7 +261,7 @@ TEST_P(PlayerTurnCastles, OwnNeighboursAlwaysForeignOnlyWithSoldiersAndRice) {
   s.Rice[1] = static_cast<std::int16_t>(c.rice);
   rng.Add({Province(1)});
 
-  game.NextTurn();
+  rules.NextTurn();
 
   EXPECT_EQ(screen.castleEnabled[2], std::optional<bool>(true));
   EXPECT_EQ(screen.castleEnabled[4], std::optional<bool>(c.foreignEnabled));
@@ -288,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(SoldiersAndRice, PlayerTurnCastles,
 TEST_F(TurnFlowTest, AProvinceWithOneNeighbourOffersOnlyThatCastle) {
   BeginPlay(8);
   rng.Add({Province(8)});
-  game.NextTurn();
+  rules.NextTurn();
   for (int p = 1; p <= 14; ++p) {
     EXPECT_EQ(screen.castleEnabled[p], std::optional<bool>(p == 7)) << p;
   }
@@ -298,9 +292,9 @@ TEST_F(TurnFlowTest, EachProvinceOfThePlayerHasItsOwnTurn) {
   BeginPlay(1);
   SetOwner(2, 1);
   rng.Add({Province(1), Province(1)});
-  game.NextTurn();
+  rules.NextTurn();
   EXPECT_EQ(s.CurrentProvince, 1);
-  game.CommandClicked(7);
+  game.CommandClicked(orvanta::Command::Pass);
   EXPECT_EQ(s.CurrentProvince, 2);
   EXPECT_EQ(s.ActingDaimyo, 1);
   EXPECT_EQ(screen.statusProvince, 2);
@@ -320,7 +314,7 @@ TEST_F(TurnFlowTest, TickBeforeTheChoiceDoesNothing) {
 TEST_F(TurnFlowTest, TickOnThePlayersTurnDoesNothing) {
   BeginPlay(4);
   rng.Add({Province(4)});
-  game.NextTurn();
+  rules.NextTurn();
   const Module1 before = s;
   const std::size_t events = screen.events.size();
 
@@ -336,7 +330,7 @@ TEST_F(TurnFlowTest, EachTickPlaysOneComputerTurnUntilThePlayersProvince) {
   BeginPlay(1);
   // Provinces 5 and 6 have no weak neighbour and enough soldiers to act freely.
   rng.Add({Province(5)});
-  game.NextTurn();
+  rules.NextTurn();
   ASSERT_TRUE(game.ComputerTurnPending());
 
   // Province 5 builds its town (+2), then province 6 comes up.
@@ -367,7 +361,7 @@ TEST_F(TurnFlowTest, EachTickPlaysOneComputerTurnUntilThePlayersProvince) {
 TEST_F(TurnFlowTest, TicksInsideTheAttackMessageAndTheBattleDoNothing) {
   BeginPlay(2);
   rng.Add({Province(9)});
-  game.NextTurn();
+  rules.NextTurn();
 
   std::vector<std::size_t> drawsAround;
   auto tick = [&] {
@@ -412,7 +406,7 @@ TEST_F(TurnFlowTest, TicksInsideASuccessionMessageOfANewSpringDoNothing) {
   for (int d = 2; d <= 14; ++d) rng.Add({0.99, 0.99});
   rng.Add({Province(5)});
 
-  game.CommandClicked(7);
+  game.CommandClicked(orvanta::Command::Pass);
 
   EXPECT_EQ(screen.messages, std::vector<std::string>{"明智光秀没 明智光忠が跡を継ぎます"});
   EXPECT_FALSE(pendingDuringMessage);
@@ -426,7 +420,7 @@ TEST_F(TurnFlowTest, APendingComputerTurnWaitsWhileTurnsAreHeldBack) {
   // turn back; the turn is played on the first tick after it closes.
   BeginPlay(1);
   rng.Add({Province(5)});
-  game.NextTurn();
+  rules.NextTurn();
   ASSERT_TRUE(game.ComputerTurnPending());
 
   game.HoldingTurns([&] { game.ClockTicked(); });

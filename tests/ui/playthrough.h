@@ -21,6 +21,7 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "game.h"
 #include "modal.h"
 #include "module1.h"
 #include "promise_checker.h"
@@ -28,18 +29,6 @@
 #include "texts.h"
 
 namespace orvanta::test {
-
-// The game's random source with a fixed seed, so a run can be repeated.
-class FixedSeedRandom final : public Random {
- public:
-  explicit FixedSeedRandom(std::uint64_t seed) : seed_(seed), engine_(seed) {}
-  double Next() override { return engine_.Next(); }
-  void SeedFromClock() override { engine_.Seed(seed_); }
-
- private:
-  std::uint64_t seed_;
-  EngineRandom engine_;
-};
 
 // The main window, watched: every turn that begins and the end of the
 // program are reported to the playthrough.

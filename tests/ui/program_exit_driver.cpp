@@ -17,6 +17,7 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "game.h"
 #include "modal.h"
 #include "module1.h"
 #include "program.h"

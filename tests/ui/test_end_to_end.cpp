@@ -13,6 +13,10 @@ using orvanta::test::Playthrough;
 
 namespace {
 
+// The castles as the player reads them on the map, province 1 to 14.
+const char* const kCastles[kProvinceCount] = {"京",   "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸",
+                                              "米沢", "姫路", "安芸", "土佐",   "豊後",   "肥前",   "薩摩"};
+
 QString Name(const Module1& state) { return QString::fromStdU32String(state.DaimyoName[state.PlayerDaimyo]); }
 
 // After the end nothing more happens: no tick plays a turn, no click acts.
@@ -20,7 +24,7 @@ void CheckNothingMoreHappens(Playthrough& run) {
   const Module1 before = run.state;
   run.TheGame().ClockTicked();
   run.TheGame().CastleClicked(0);
-  run.TheGame().CommandClicked(7);
+  run.TheGame().CommandClicked(Command::Pass);
   QTest::qWait(20);
   QCOMPARE(run.state.Year, before.Year);
   QCOMPARE(run.state.Season, before.Season);
@@ -86,8 +90,14 @@ class EndToEndTest : public QObject {
     QCOMPARE(run.messages.last(), year + name + QStringLiteral("は天下人となりました。おめでとうございます"));
     QCOMPARE(run.endPicture, 0);
     QCOMPARE(run.endText, year + '\n' + name + QStringLiteral("は天下人となりました\nおめでとうございます"));
-    // Behind the message box the status panel showed the deciding province.
-    QCOMPARE(run.Form().Label11->text(), run.Form().Command2[run.state.CurrentProvince - 1]->text());
+    // Behind the message box the status panel showed the deciding province,
+    // 豊後 or 肥前, with its values after the battle.
+    const int from = run.state.CurrentProvince;
+    QVERIFY(from == 12 || from == 13);
+    QCOMPARE(run.Form().Label11->text(), QString::fromUtf8(kCastles[from - 1]));
+    QCOMPARE(run.Form().Label12->text(), name);
+    QCOMPARE(run.Form().Label9[4]->text(), QString::number(run.state.Soldiers[from]));
+    QCOMPARE(run.Form().Label9[2]->text(), QString::number(run.state.Rice[from]));
     QCOMPARE(run.programEnds, 1);
     CheckNothingMoreHappens(run);
   }

@@ -11,10 +11,12 @@
 #include <memory>
 
 #include "form1.h"
+#include "game.h"
 #include "links.h"
 #include "module1.h"
 #include "random.h"
 #include "shapes.h"
+#include "texts.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -178,7 +180,7 @@ class Form1LayoutTest : public QObject {
     state_.Soldiers[9] = 55;
     state_.Guns[9] = 66;
     state_.Training[9] = 77;
-    form_->RefreshStatus();
+    form_->RefreshStatus(StatusViewOf(state_));
     QCOMPARE(form_->Label11->text(), QStringLiteral("姫路"));
     QCOMPARE(form_->Label12->text(), QStringLiteral("羽柴秀吉"));
     // Read by what the player sees: the value beside each caption.

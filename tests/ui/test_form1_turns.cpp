@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "form1.h"
+#include "form_sensou.h"
+#include "game.h"
 #include "links.h"
 #include "module1.h"
 #include "random.h"
@@ -98,6 +100,56 @@ class Form1TurnsTest : public QObject {
     QCOMPARE(random_.Remaining(), 0u);
   }
 
+  // The player's attack, from the click to the battle window and back: the
+  // window shows each side on its own rows and runs at the normal pace; a
+  // click that reaches a button while the attack runs starts nothing.
+  void aPlayersAttackOpensTheBattleWindowForBothSides() {
+    random_.Add({0.15});  // pick 浜松, the player's
+    {
+      test::ModalAnswerer choice;
+      QTest::mouseClick(form_->Command2[2], Qt::LeftButton);
+    }
+    QVERIFY(form_->Command2[1]->isEnabled());  // 岐阜, foreign
+    random_.Add({0.0});                         // round limit 15: sixteen rounds
+    for (int round = 0; round < 16; ++round) random_.Add({0.0, 0.0});  // no blow lands
+    random_.Add({0.15});                        // next pick: on from 浜松 to 北ノ庄
+
+    QStringList rows;
+    int pace = 0;
+    bool paced = false;
+    std::size_t drawsBeforeStrayClick = 0, drawsAfterStrayClick = 0;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      auto* battle = qobject_cast<ui::FormSensou*>(window);
+      QVERIFY(battle);
+      for (QLabel* label : {battle->Label3, battle->Label1, battle->Label4, battle->Label2,
+                            battle->Label5, battle->Label6}) {
+        rows << QStringLiteral("%1 %2").arg(label->y()).arg(label->text());
+      }
+      pace = battle->Timer1->interval();
+      paced = battle->Timer1->isActive();
+      drawsBeforeStrayClick = random_.Used();
+      form_->Command1[7]->click();  // pass, still enabled behind the battle
+      form_->Command1[0]->click();
+      drawsAfterStrayClick = random_.Used();
+      QTest::keyClick(battle, Qt::Key_Space);  // the rest at full speed
+    });
+    QTest::mouseClick(form_->Command2[1], Qt::LeftButton);
+
+    QCOMPARE(answerer.messages, QStringList{QStringLiteral("徳川家康 が 岐阜 に攻め込みました")});
+    QCOMPARE(rows, (QStringList{"16 浜松", "32 徳川家康", "104 岐阜", "120 織田信孝", "64 3000",
+                                "152 2500"}));
+    QCOMPARE(pace, 50);
+    QVERIFY(paced);
+    QCOMPARE(drawsAfterStrayClick, drawsBeforeStrayClick);
+    QCOMPARE(random_.Remaining(), 0u);
+    QCOMPARE(state_.Rice[3], 20);      // 50 less 30 for the provisions
+    QCOMPARE(state_.Soldiers[3], 30);  // nobody fell
+    QCOMPARE(state_.Soldiers[2], 25);
+    QCOMPARE(state_.Kokudaka[3], 30);  // the stray cultivation did not happen
+    QCOMPARE(state_.CurrentProvince, 4);
+    form_->Timer1->stop();
+  }
+
   void theComputerPlaysOnTheClockUntilThePlayersTurn() {
     test::ModalAnswerer answerer;
     // Pick 京; its turn (choice, soldiers test, hire: 10 soldiers is too few
@@ -116,9 +168,12 @@ class Form1TurnsTest : public QObject {
   void noTurnStartsWhileASuccessionMessageIsOpen() {
     // Houses 1 (the player) and 2 hold everything; only 岐阜 has not acted
     // this winter, so its turn ends the season and spring opens, in which the
-    // player's head of 75 turns 76 and dies.
+    // player's head of 75 turns 76 and dies. It is the player's turn at 京,
+    // and he passes.
     state_.GameStarted = 1;
     state_.PlayerDaimyo = 1;
+    state_.CurrentProvince = 1;
+    state_.ActingDaimyo = 1;
     for (int p = 1; p <= 14; ++p) {
       state_.Owner[p] = p == 1 ? 1 : 2;
       state_.Acted[p] = p == 2 ? 0 : 1;
@@ -132,7 +187,7 @@ class Form1TurnsTest : public QObject {
                  0.05, 0.0, 0.0,      // heir: 忠; age; ability
                  0.99, 0.99,          // house 2 ageing
                  0.0});               // pick: 京, the player's
-    form_->TheGame().NextTurn();
+    form_->TheGame().CommandClicked(Command::Pass);
     QVERIFY(form_->Timer1->isActive());
     QCOMPARE(state_.CurrentProvince, 2);
 

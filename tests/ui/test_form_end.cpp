@@ -146,7 +146,7 @@ class FormEndTest : public QObject {
     const int spacing = metrics.lineSpacing();
     QVERIFY(lines.size() * spacing <= area.height());
     const QColor white(255, 255, 255);
-    for (int i = 0; i <= lines.size() && i * spacing < area.height(); ++i) {
+    for (int i = 0; i < lines.size(); ++i) {
       int leftmost = -1, rightmost = -1;
       for (int y = area.top() + i * spacing; y < area.top() + (i + 1) * spacing && y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
@@ -155,15 +155,17 @@ class FormEndTest : public QObject {
           rightmost = qMax(rightmost, x);
         }
       }
-      if (i == lines.size()) {
-        QCOMPARE(rightmost, -1);  // nothing below the last line
-        break;
-      }
       const int advance = metrics.horizontalAdvance(lines[i]);
       QVERIFY2(leftmost >= area.left() && leftmost <= area.left() + 4, qPrintable(lines[i]));
       QVERIFY2(rightmost >= area.left() + advance - 6 && rightmost <= area.left() + advance + 1,
                qPrintable(QStringLiteral("%1: drawn to %2, expected about %3")
                               .arg(lines[i]).arg(rightmost - area.left()).arg(advance)));
+    }
+    // Nothing of the text below its last line, down to the window's bottom.
+    for (int y = area.top() + int(lines.size()) * spacing; y < image.height(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        QVERIFY2(image.pixelColor(x, y) != white, qPrintable(QStringLiteral("white at %1, %2").arg(x).arg(y)));
+      }
     }
   }
 

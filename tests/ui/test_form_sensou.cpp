@@ -55,6 +55,7 @@ class FormSensouTest : public QObject {
   Module1 state_;
   ScriptedRandom random_;
   std::unique_ptr<QWidget> owner_;
+  std::unique_ptr<Battle> battle_;
   std::unique_ptr<FormSensou> form_;
 
   // A battle between the two provinces at the given battle strengths, with
@@ -74,14 +75,12 @@ class FormSensouTest : public QObject {
     state_.Soldiers[kAttacker] = static_cast<std::int16_t>(attacker);
     state_.Soldiers[kDefender] = static_cast<std::int16_t>(defender);
 
-    form_ = std::make_unique<FormSensou>(state_, random_, owner_.get());
-    form_->Label1->setText(QStringLiteral("羽柴秀吉"));
-    form_->Label2->setText(QStringLiteral("長宗我部元親"));
-    form_->Label3->setText(QStringLiteral("姫路"));
-    form_->Label4->setText(QStringLiteral("岡豊"));
-    form_->Label5->setText(QString::number(attacker));
-    form_->Label6->setText(QString::number(defender));
-    form_->Timer1->setInterval(50);
+    state_.DaimyoName[kAttackingHouse] = U"羽柴秀吉";
+    state_.DaimyoName[kDefendingHouse] = U"長宗我部元親";
+
+    form_.reset();
+    battle_ = std::make_unique<Battle>(state_, random_);
+    form_ = std::make_unique<FormSensou>(*battle_, owner_.get());
   }
 
   // Opens the battle as a plain (not modal) window, so that each tick can be
@@ -519,15 +518,31 @@ class FormSensouTest : public QObject {
     }
   }
 
-  void initialTexts() {
-    state_ = Module1{};
-    FormSensou form(state_, random_, owner_.get());
-    for (QLabel* name : {form.Label1, form.Label2, form.Label3, form.Label4})
-      QCOMPARE(name->text(), QStringLiteral("----"));
-    QCOMPARE(form.Label5->text(), QStringLiteral("12300"));
-    QCOMPARE(form.Label6->text(), QStringLiteral("12300"));
-    QVERIFY(!form.Timer1->isActive());
-    QCOMPARE(form.Timer1->interval(), 50);
+  // The window shows the battle it is given: the attacker's castle and name
+  // on the top rows in red, the defender's on the rows below in blue, and
+  // the two battle strengths; it starts at the normal pace of 50 ms.
+  void showsTheBattleItIsGiven() {
+    Prepare(4500, 1000);
+    struct Row {
+      QLabel* label;
+      QString text;
+      QPoint at;
+    };
+    const Row rows[] = {{form_->Label3, QStringLiteral("浜松"), QPoint(16, 16)},
+                        {form_->Label1, QStringLiteral("羽柴秀吉"), QPoint(16, 32)},
+                        {form_->Label4, QStringLiteral("常陸"), QPoint(16, 104)},
+                        {form_->Label2, QStringLiteral("長宗我部元親"), QPoint(16, 120)}};
+    for (const Row& row : rows) {
+      QCOMPARE(row.label->text(), row.text);
+      QCOMPARE(row.label->pos(), row.at);
+    }
+    QCOMPARE(form_->Label5->text(), QStringLiteral("4500"));
+    QCOMPARE(form_->Label6->text(), QStringLiteral("1000"));
+    QCOMPARE(form_->Label5->y(), 64);
+    QCOMPARE(form_->Label6->y(), 152);
+    QVERIFY(!form_->Timer1->isActive());
+    QCOMPARE(form_->Timer1->interval(), 50);
+    QCOMPARE(random_.Used(), std::size_t{0});
   }
 
   // From the bottom of the stacking order to the top; the bars lie over the
