@@ -11,6 +11,7 @@
 
 #include "castle_style.h"
 #include "command.h"
+#include "fitted_label.h"
 #include "game.h"
 #include "game_font.h"
 #include "links.h"
@@ -133,8 +134,13 @@ void Form1::BuildMap() {
   const QFont captionFont = GameFont(14.25, true);
   Label1 = GrowingLabel(this, captionFont, kYellow);
   Label1->move(scale_.X(120), scale_.Y(5520));
-  Label7 = GrowingLabel(this, captionFont, kYellow);
+  // The year grows to fit up to the season's left edge; a longer year (five
+  // digits) is condensed to fit there instead of running under the season.
+  Label7 = new FittedLabel(this);
+  Label7->setFont(captionFont);
+  SetTextColour(Label7, kYellow);
   Label7->move(scale_.X(120), scale_.Y(5160));
+  Label7->setMaximumWidth(scale_.X(840) - scale_.X(120));
   Label8 = GrowingLabel(this, captionFont, kYellow);
   Label8->move(scale_.X(840), scale_.Y(5160));
 
@@ -172,7 +178,8 @@ void Form1::BuildMap() {
   }
   for (int i = 0; i < kProvinceCount; ++i) {
     const CastlePlace& place = kCastles[i];
-    Label4[i] = new QLabel(this);
+    // "100" is wider than the troop label: it is drawn condensed to fit.
+    Label4[i] = new FittedLabel(this);
     Label4[i]->setGeometry(scale_.Rect(place.troopLeft, place.buttonTop + kButtonHeight,
                                        kTroopWidth, kMapLabelHeight));
     Label4[i]->setFont(mapLabelFont);
