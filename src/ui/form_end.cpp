@@ -79,6 +79,8 @@ FormEnd::FormEnd(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindow
   Timer1 = new QTimer(this);
   Timer1->setInterval(kCloseAfterMs);
   Timer1->setSingleShot(true);
+  // A coarse timer may be off by up to 5 % (half a second at this length).
+  Timer1->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, &QDialog::close);
   connect(this, &QDialog::finished, Timer1, &QTimer::stop);
   Timer1->start();

@@ -2,10 +2,12 @@
 // result text as drawn, and what closes it (its timer, a click on the
 // picture or the text) and what does not (the margin, keys).
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
 #include <QTimer>
 #include <QtTest>
+#include <cstdlib>
 #include <memory>
 
 #include "form_end.h"
@@ -249,9 +251,17 @@ class FormEndTest : public QObject {
     QVERIFY(!form.Timer1->isActive());
   }
 
-  // Left alone, the window closes on the real ten-second timer.
+  // Left alone, the window closes on the real ten-second timer, within 50 ms
+  // of ten seconds after it was created.
   void modalLeftAloneClosesOnItsTimer() {
+    // Qt rounds a coarse timer of this length to a whole second of the
+    // monotonic clock. Starting half-way between two whole seconds puts such
+    // a timer half a second off, so an imprecise timer fails here every time.
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qSleep(static_cast<int>((1500 - clock.msecsSinceReference() % 1000) % 1000));
     FormEnd form(owner_.get());
+    clock.start();  // the window is loaded: its timer has just started
     form.ShowResult(Outcome::Defeat, kDefeatText);
     bool wasModal = false;
     bool timerRunning = false;
@@ -262,10 +272,13 @@ class FormEndTest : public QObject {
       if (!timerRunning) window->done(0);
     });
     ui::ModalSeam::Exec(&form);
+    const qint64 elapsed = clock.elapsed();
+    qInfo("the end window closed %lld ms after it was loaded", elapsed);
     QVERIFY(wasModal);
     QVERIFY(timerRunning);
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
+    QVERIFY2(std::abs(elapsed - 10000) <= 50, qPrintable(QStringLiteral("closed after %1 ms").arg(elapsed)));
   }
 };
 
