@@ -7,13 +7,12 @@
 
 namespace orvanta::ui {
 
-// Based on the application's own style for everything but the button panel.
-CastleButtonStyle::CastleButtonStyle() : QProxyStyle(QApplication::style()->name()) {}
+CastleButtonStyle::CastleButtonStyle() = default;
 
 void CastleButtonStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                       QPainter* painter, const QWidget* widget) const {
   if (element != PE_PanelButtonCommand) {
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    FocusFrameStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
   const bool pressed = option->state & (State_Sunken | State_On);

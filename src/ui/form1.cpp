@@ -14,6 +14,7 @@
 #include "fitted_label.h"
 #include "game.h"
 #include "game_font.h"
+#include "keyboard.h"
 #include "links.h"
 #include "module1.h"
 #include "pictures.h"
@@ -112,6 +113,9 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
   // Created from the bottom of the stacking order to the top.
   BuildMap();
   BuildRightColumn();
+  // The links from left to right: the home page, then the help.
+  const std::array<QWidget*, 2> links = {Image1[1], Image1[0]};
+  new KeyboardPlay(this, Command2, Command1, links);
   StartUp();
 }
 

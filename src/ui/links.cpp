@@ -2,7 +2,11 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+
+#include "focus_frame.h"
 
 namespace orvanta::ui {
 
@@ -19,6 +23,8 @@ QString LinkFailureText(const QUrl& url) {
   return QStringLiteral("ホームページ「%1」を開けませんでした。").arg(url.toString());
 }
 
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+
 void PictureLabel::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;
   event->accept();
@@ -29,6 +35,23 @@ void PictureLabel::mouseReleaseEvent(QMouseEvent* event) {
   pressed_ = false;
   event->accept();
   if (click) emit clicked();
+}
+
+void PictureLabel::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(event);
+}
+
+void PictureLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  if (!ShowsKeyboardFocus(this)) return;
+  QPainter painter(this);
+  DrawFocusFrame(painter, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::WindowText));
 }
 
 }  // namespace orvanta::ui

@@ -18,11 +18,12 @@ bool OpenWithDesktop(const QUrl& url);
 // The message telling the player which file or address could not be opened.
 QString LinkFailureText(const QUrl& url);
 
-// A picture that reports a click (press and release over it).
+// A picture that reports a click (press and release over it), or Space or
+// Enter while it holds the keyboard focus, which Tab gives it.
 class PictureLabel : public QLabel {
   Q_OBJECT
  public:
-  explicit PictureLabel(QWidget* parent) : QLabel(parent) {}
+  explicit PictureLabel(QWidget* parent);
 
  signals:
   void clicked();
@@ -30,6 +31,8 @@ class PictureLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   bool pressed_ = false;

@@ -31,6 +31,7 @@ int ModalSeam::Exec(QDialog* window) {
 void ShowGameMessage(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvanta"), text, QMessageBox::Ok, parent);
   box.setFont(GameFont(9));
+  box.setDefaultButton(QMessageBox::Ok);  // Enter answers it
   ModalSeam::Exec(&box);
 }
 

@@ -1,0 +1,443 @@
+// Keyboard play on the main window: the focus order (castles west to east,
+// the commands, the links), Space and Enter pressing the focused control,
+// the focus frame drawn for keyboard players only, the focus leaving controls
+// that are disabled, and a whole game from the opening to the end window
+// played by key events alone.
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "form1.h"
+#include "form_end.h"
+#include "form_sensou.h"
+#include "links.h"
+#include "module1.h"
+#include "playthrough.h"
+#include "random.h"
+#include "ui_test_support.h"
+
+using namespace orvanta;
+using orvanta::ui::Form1;
+
+namespace {
+
+// Castle captions from west to east along the archipelago.
+const QStringList kWestToEast = {"肥前", "薩摩", "豊後", "安芸", "土佐", "姫路", "京",
+                                 "北ノ庄", "岐阜", "浜松", "春日山", "小田原", "常陸", "米沢"};
+
+// Where a key typed now would go: the focus of the active window.
+QWidget* KeyTarget(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  return focus ? focus : window;
+}
+
+// A name for a control of the main window, for the focus order.
+QString NameOf(Form1& form, QWidget* widget) {
+  if (widget == form.Image1[0]) return QStringLiteral("help");
+  if (widget == form.Image1[1]) return QStringLiteral("home");
+  if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
+  return widget == &form ? QStringLiteral("window") : QStringLiteral("?");
+}
+
+// How many pixels of a widget's image differ from another image of it.
+int PixelsChanged(const QImage& a, const QImage& b) {
+  int changed = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+  }
+  return changed;
+}
+
+// Receives link requests in place of the desktop's handler.
+class LinkCatcher : public QObject {
+  Q_OBJECT
+ public:
+  LinkCatcher() {
+    for (const char* scheme : {"file", "http", "https"}) {
+      QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Catch");
+    }
+  }
+  ~LinkCatcher() override {
+    for (const char* scheme : {"file", "http", "https"}) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+  }
+  QList<QUrl> urls;
+ public slots:
+  void Catch(const QUrl& url) { urls.append(url); }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Qt::Key)
+
+class KeyboardPlayTest : public QObject {
+  Q_OBJECT
+
+ private:
+  Module1 state_;
+  ScriptedRandom random_;
+  std::unique_ptr<Form1> form_;
+
+  QWidget* Focus() { return form_->focusWidget(); }
+
+  // Presses Tab (or Shift+Tab) and names where the focus went, n times.
+  QStringList Tabs(int n, bool back = false) {
+    QStringList visited;
+    for (int k = 0; k < n; ++k) {
+      QTest::keyClick(KeyTarget(form_.get()), back ? Qt::Key_Backtab : Qt::Key_Tab);
+      visited.append(NameOf(*form_, Focus()));
+    }
+    return visited;
+  }
+
+  // Tabs forward until the focus is on target; false if it never gets there.
+  bool TabTo(QWidget* target) {
+    for (int k = 0; k < 30 && Focus() != target; ++k) QTest::keyClick(KeyTarget(form_.get()), Qt::Key_Tab);
+    return Focus() == target;
+  }
+
+  // The player chooses 浜松 (house 3) by mouse, and the first pick is 浜松:
+  // a turn of the player's with every command and both neighbours enabled.
+  void StartThePlayersTurn() {
+    test::ModalAnswerer answerer;
+    random_.Add({0.15});
+    QTest::mouseClick(form_->Command2[2], Qt::LeftButton);
+    QVERIFY(!form_->Timer1->isActive());
+    // A window manager gives the focus back to the window when the box closes.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCoreApplication::processEvents();  // the focus is placed once the turn has settled
+  }
+
+ private slots:
+  void init() {
+    state_ = Module1{};
+    random_ = ScriptedRandom{};
+    form_ = std::make_unique<Form1>(state_, random_);
+    form_->show();
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void focusOrderFollowsTheMap() {
+    // Before the choice the commands are disabled and Tab passes them by.
+    QCOMPARE(NameOf(*form_, Focus()), QStringLiteral("肥前"));
+    QStringList expected = kWestToEast.mid(1) + QStringList{"home", "help", "肥前"};
+    QCOMPARE(Tabs(16), expected);
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(Tabs(16, true), expected.mid(1) + QStringList{"肥前"});
+  }
+
+  void focusOrderOnThePlayersTurn() {
+    StartThePlayersTurn();
+    // The turn puts the focus on the first command; on from there the links,
+    // then the enabled castles (浜松's neighbours 岐阜 and 小田原), west to east.
+    QCOMPARE(NameOf(*form_, Focus()), QStringLiteral("開　墾"));
+    QCOMPARE(Tabs(12), (QStringList{"町　造", "兵　雇", "訓　練", "鉄　砲", "米　購", "領　視", "パ　ス", "home", "help",
+                                   "岐阜", "小田原", "開　墾"}));
+  }
+
+  void spaceAndEnterPressTheFocusedControl_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter (keypad)") << Qt::Key_Enter;
+  }
+  void spaceAndEnterPressTheFocusedControl() {
+    QFETCH(Qt::Key, key);
+    LinkCatcher links;
+    // The links.
+    QVERIFY(TabTo(form_->Image1[1]));
+    QTest::keyClick(Focus(), key);
+    QVERIFY(TabTo(form_->Image1[0]));
+    QTest::keyClick(Focus(), key);
+    QCOMPARE(links.urls, (QList<QUrl>{ui::HomePageUrl(), ui::HelpPageUrl()}));
+
+    // A castle chooses the house.
+    test::ModalAnswerer answerer;
+    random_.Add({0.15});  // the first pick: 浜松, the player's
+    QVERIFY(TabTo(form_->Command2[2]));
+    QTest::keyClick(Focus(), key);
+    QCOMPARE(answerer.messages, QStringList{QStringLiteral("あなたは徳川家康となって天下をめざして下さい")});
+
+    // A command: pass, and the next turn is the computer's.
+    QCoreApplication::processEvents();
+    QSignalSpy pass(form_->Command1[7], &QPushButton::clicked);
+    QVERIFY(TabTo(form_->Command1[7]));
+    random_.Add({0.0});  // the next pick: 京
+    QTest::keyClick(Focus(), key);
+    QCOMPARE(pass.count(), 1);
+    QCOMPARE(state_.CurrentProvince, 1);
+    form_->Timer1->stop();
+  }
+
+  void mouseClicksGiveNoFocus() {
+    // The window opens with the focus on its first control, 肥前.
+    QCOMPARE(Focus(), form_->Command2[12]);
+    LinkCatcher links;
+    QTest::mouseClick(form_->Image1[0], Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(links.urls.size(), 1);
+    QCOMPARE(Focus(), form_->Command2[12]);
+    QWidget* focusWhenChosen = nullptr;
+    ui::ModalSeam::SetAnswerer([&](QDialog* box) {
+      focusWhenChosen = Focus();
+      box->accept();
+    });
+    random_.Add({0.15});
+    QTest::mouseClick(form_->Command2[2], Qt::LeftButton);
+    ui::ModalSeam::SetAnswerer({});
+    QCOMPARE(state_.PlayerDaimyo, 3);
+    QCOMPARE(focusWhenChosen, form_->Command2[12]);
+  }
+
+  void theFocusIsDrawnForKeyboardPlayersOnly_data() {
+    QTest::addColumn<int>("control");  // 0 a castle, 1 a command, 2 a link
+    QTest::newRow("castle") << 0;
+    QTest::newRow("command") << 1;
+    QTest::newRow("link") << 2;
+  }
+  void theFocusIsDrawnForKeyboardPlayersOnly() {
+    QFETCH(int, control);
+    // Every control enabled, as no turn has them all, so each can be focused.
+    for (int p = 1; p <= 14; ++p) form_->SetCastleEnabled(p, true);
+    for (int k = 0; k < 8; ++k) form_->SetCommandEnabled(k, true);
+    QWidget* widget = control == 0 ? static_cast<QWidget*>(form_->Command2[0])
+                      : control == 1 ? static_cast<QWidget*>(form_->Command1[0])
+                                     : static_cast<QWidget*>(form_->Image1[0]);
+    const QImage plain = widget->grab().toImage();
+    // Focused without the keyboard (as the window's first control is when it
+    // opens): nothing is drawn.
+    widget->setFocus(Qt::OtherFocusReason);
+    QVERIFY(widget->hasFocus());
+    QCOMPARE(PixelsChanged(widget->grab().toImage(), plain), 0);
+
+    // Once Tab has moved the focus, the focused control shows a dotted frame
+    // inside its edge: alternate pixels of the window's text colour along a
+    // ring a few pixels in.
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    widget->setFocus(Qt::OtherFocusReason);
+    const QImage focused = widget->grab().toImage();
+    QVERIFY(PixelsChanged(focused, plain) > widget->width() / 2 + widget->height() / 2);
+    int darkOnRing = 0;
+    for (int inset = 1; inset <= 4; ++inset) {
+      int dark = 0;
+      for (int x = inset; x < widget->width() - inset; ++x) dark += qGray(focused.pixel(x, inset)) < 64;
+      darkOnRing = std::max(darkOnRing, dark);
+    }
+    QVERIFY2(darkOnRing >= (widget->width() - 8) / 2 - 2, qPrintable(QString::number(darkOnRing)));
+
+    // Elsewhere, the control is drawn as before.
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    QVERIFY(!widget->hasFocus());
+    QCOMPARE(PixelsChanged(widget->grab().toImage(), plain), 0);
+  }
+
+  void theFocusLeavesADisabledControl() {
+    StartThePlayersTurn();
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    QCOMPARE(Focus(), form_->Command1[1]);
+    // The turn passes to the computer: every command and castle is disabled.
+    // The focus rests on the window, not on the next control Qt would pick.
+    for (int k = 0; k < 8; ++k) form_->SetCommandEnabled(k, false);
+    for (int p = 1; p <= 14; ++p) form_->SetCastleEnabled(p, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_.get());
+    // Back to the player with no gold: the first command offered takes it.
+    form_->SetCommandEnabled(6, true);
+    form_->SetCommandEnabled(7, true);
+    form_->SetCastleEnabled(2, true);
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_->Command1[6]);
+    // A focused castle that is disabled hands the focus on the same way.
+    QVERIFY(TabTo(form_->Command2[1]));
+    form_->SetCastleEnabled(2, false);
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_->Command1[6]);
+    // The same while a box is open over the window.
+    QVERIFY(TabTo(form_->Command1[7]));
+    bool movedWhileOpen = false;
+    ui::ModalSeam::SetAnswerer([&](QDialog* box) {
+      form_->SetCommandEnabled(7, false);
+      QCoreApplication::processEvents();
+      movedWhileOpen = Focus() == form_->Command1[6];
+      box->accept();
+    });
+    ui::ShowGameMessage(form_.get(), QStringLiteral("テスト"));
+    ui::ModalSeam::SetAnswerer({});
+    QVERIFY(movedWhileOpen);
+  }
+
+  void enterAnswersAMessageBox() {
+    bool closed = false;
+    ui::ModalSeam::SetAnswerer([&](QDialog* box) {
+      QTest::keyClick(KeyTarget(box), Qt::Key_Return);
+      closed = !box->isVisible();
+      if (!closed) box->done(0);  // so that a failure does not hang
+    });
+    ui::ShowGameMessage(form_.get(), QStringLiteral("テスト"));
+    ui::ModalSeam::SetAnswerer({});
+    QVERIFY(closed);
+  }
+
+  // A whole game by key events alone: the house is chosen with Tab and
+  // Space, every turn of the player is played by Tab, Space and Enter on
+  // the focused control (commands, reinforcements, the final attack),
+  // message boxes are answered with Enter, battles hurried by a key; the end
+  // window closes on its timer, whose tick the test delivers at once. The
+  // position is prepared to end after a few seasons, as in the mouse-played
+  // whole games.
+  void aWholeGameByKeysOnly() {
+    form_.reset();
+    Module1 state;
+    test::FixedSeedRandom random(11);
+    std::mt19937_64 moves(11);
+    QStringList broken;  // focus on a disabled control, or anywhere odd
+    QStringList messages;
+    int keyPresses = 0, battles = 0, playerMoves = 0, programEnds = 0;
+    QString endText;
+
+    test::WatchedForm1 form(
+        state, random,
+        [&] {
+          QWidget* focus = form.focusWidget();
+          if (focus && focus != &form && !focus->isEnabled()) broken.append("turn begins with focus on a disabled " + NameOf(form, focus));
+        },
+        [&] { ++programEnds; });
+    form.Timer1->setInterval(1);
+    QString lastPress;
+    auto press = [&](QWidget* target, Qt::Key key) {
+      lastPress = NameOf(form, target) + " " + QString::number(key) + " move " + QString::number(playerMoves);
+      ++keyPresses;
+      QTest::keyClick(target, key);
+    };
+    ui::ModalSeam::SetAnswerer([&](QDialog* window) {
+      if (auto* box = qobject_cast<QMessageBox*>(window)) {
+        messages.append(box->text());
+        if (box->text().startsWith(QStringLiteral("あなたは"))) {
+          // Near the end: house 9 holds every province but 薩摩, which
+          // house 14 holds with no troops and no gold.
+          for (int p = 1; p <= kProvinceCount; ++p) {
+            state.Owner[p] = p == 14 ? 14 : 9;
+            state.Soldiers[p] = p == 14 ? 0 : 50;
+            state.Rice[p] = p == 14 ? 0 : 100;
+          }
+          state.Gold[14] = 0;
+        }
+        press(KeyTarget(box), Qt::Key_Return);
+        if (box->isVisible()) {
+          broken.append("Enter left a box open: " + box->text());
+          box->done(0);
+        }
+      } else if (auto* battle = qobject_cast<ui::FormSensou*>(window)) {
+        ++battles;
+        press(battle, Qt::Key_Space);  // any key: rounds at full speed
+        // The one-second pause after the last round is cut short.
+        auto* closer = new QTimer(battle);
+        closer->setInterval(1);
+        QObject::connect(closer, &QTimer::timeout, battle, [battle] {
+          if (battle->Timer1->interval() >= 1000) battle->BattleRound();
+        });
+        closer->start();
+      } else if (auto* end = qobject_cast<ui::FormEnd*>(window)) {
+        endText = end->Label1->text();
+        QMetaObject::invokeMethod(end->Timer1, "timeout");
+      }
+    });
+
+    // The player's moves, made whenever the window waits for one. A window
+    // manager gives the main window back the focus when a box closes; the
+    // offscreen platform does not, so the test does. Like a person, the test
+    // reacts a moment after what it sees: each move waits for the events
+    // already posted, so the window has finished the turn's hand-over.
+    QTimer player;
+    player.setInterval(1);
+    bool moveDue = false;
+    std::function<void()> move;
+    auto waiting = [&] {
+      return !QApplication::activeModalWidget() && !form.TheGame().TurnRunning() && !form.TheGame().Over() &&
+             QApplication::activeWindow() == &form && (state.GameStarted == 0 || !form.Timer1->isActive());
+    };
+    QObject::connect(&player, &QTimer::timeout, [&] {
+      if (moveDue || QApplication::activeModalWidget() || form.TheGame().TurnRunning() || form.TheGame().Over()) return;
+      if (QApplication::activeWindow() != &form) {
+        form.activateWindow();
+        return;
+      }
+      if (state.GameStarted == 1 && form.Timer1->isActive()) {
+        // The computer's turn: nothing can be pressed, the focus rests on the window.
+        if (form.focusWidget() != &form) broken.append("computer's turn with focus on " + NameOf(form, form.focusWidget()));
+        return;
+      }
+      if (!waiting()) return;
+      moveDue = true;
+      QTimer::singleShot(0, &form, [&] {
+        moveDue = false;
+        if (waiting()) move();
+      });
+    });
+    move = [&] {
+      auto tabTo = [&](QWidget* target) {
+        for (int k = 0; k < 30 && form.focusWidget() != target; ++k) press(KeyTarget(&form), Qt::Key_Tab);
+        if (form.focusWidget() != target) broken.append("Tab never reached " + NameOf(form, target));
+      };
+      if (state.GameStarted == 0) {
+        tabTo(form.Command2[8]);  // 姫路, 羽柴秀吉
+        press(KeyTarget(&form), Qt::Key_Space);
+        return;
+      }
+      ++playerMoves;
+      // The focus waits on a command offered: the first one, or the one
+      // pressed last turn if it is still offered.
+      auto* focus = qobject_cast<QPushButton*>(form.focusWidget());
+      if (!focus || !focus->isEnabled() || std::find(form.Command1.begin(), form.Command1.end(), focus) == form.Command1.end()) {
+        broken.append("the player's turn begins on " + NameOf(form, form.focusWidget()) + " after " + lastPress);
+      }
+      // A few seasons of commands and reinforcements, then the attack on 薩摩.
+      if (playerMoves > 40 && form.Command2[13]->isEnabled()) {
+        tabTo(form.Command2[13]);
+        press(KeyTarget(&form), Qt::Key_Return);
+        return;
+      }
+      std::vector<QPushButton*> offered;
+      for (QPushButton* button : form.Command1) {
+        if (button->isEnabled()) offered.push_back(button);
+      }
+      for (QPushButton* castle : form.Command2) {
+        if (castle->isEnabled() && castle != form.Command2[13]) offered.push_back(castle);
+      }
+      tabTo(offered[moves() % offered.size()]);
+      press(KeyTarget(&form), moves() % 2 ? Qt::Key_Space : Qt::Key_Return);
+    };
+
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    player.start();
+    QTRY_VERIFY_WITH_TIMEOUT(programEnds > 0, 120000);
+    ui::ModalSeam::SetAnswerer({});
+    qInfo("%d moves of the player, %d key presses, %d battles, %d message boxes", playerMoves, keyPresses,
+          battles, static_cast<int>(messages.size()));
+
+    QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+    QVERIFY(playerMoves > 0);
+    QVERIFY(battles > 0);
+    QVERIFY(keyPresses > playerMoves);
+    QCOMPARE(messages.first(), QStringLiteral("あなたは羽柴秀吉となって天下をめざして下さい"));
+    QCOMPARE(ProvincesHeldBy(state, 9), 14);
+    const QString name = QString::fromStdU32String(state.DaimyoName[9]);
+    const QString year = QString::number(state.Year);
+    QCOMPARE(messages.last(), year + name + QStringLiteral("は天下人となりました。おめでとうございます"));
+    QCOMPARE(endText, year + '\n' + name + QStringLiteral("は天下人となりました\nおめでとうございます"));
+    QCOMPARE(programEnds, 1);
+  }
+};
+
+QTEST_MAIN(KeyboardPlayTest)
+#include "test_keyboard_play.moc"
