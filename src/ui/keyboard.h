@@ -29,9 +29,6 @@ class KeyboardPlay : public QObject {
                std::span<QPushButton* const> commands, std::span<QWidget* const> links);
   ~KeyboardPlay() override;
 
-  // The controls in the order Tab visits them.
-  const std::vector<QWidget*>& FocusOrder() const { return order_; }
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
