@@ -38,6 +38,14 @@ KeyboardPlay::KeyboardPlay(QWidget* window, std::span<QPushButton* const> castle
     control->installEventFilter(this);
   }
   for (std::size_t k = 1; k < order_.size(); ++k) QWidget::setTabOrder(order_[k - 1], order_[k]);
+  // A castle means another campaign on the next turn, from another province:
+  // after one is pressed the focus goes back to the commands.
+  for (QPushButton* castle : castles_) {
+    connect(castle, &QPushButton::clicked, this, [this] {
+      castlePressed_ = true;
+      PlaceFocusSoon();
+    });
+  }
   window_->installEventFilter(this);
   PlaceFocusSoon();
 }
@@ -104,21 +112,29 @@ void KeyboardPlay::PlaceFocusSoon() {
   });
 }
 
+namespace {
+
+QPushButton* FirstEnabled(const std::vector<QPushButton*>& buttons) {
+  const auto enabled = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isEnabled(); });
+  return enabled == buttons.end() ? nullptr : *enabled;
+}
+
+}  // namespace
+
 void KeyboardPlay::PlaceFocus() {
+  const bool leaveCastles = castlePressed_;
+  castlePressed_ = false;
+  // The commands first: a stray Space or Enter then never starts a campaign.
+  QPushButton* command = FirstEnabled(commands_);
   QWidget* current = window_->focusWidget();
-  if (current && current->isEnabled() && IsControl(current)) {
+  const bool onCastle = std::find(castles_.begin(), castles_.end(), current) != castles_.end();
+  if (current && current->isEnabled() && IsControl(current) && !(leaveCastles && onCastle && command)) {
     focus_ = current;
     return;
   }
-  // The commands first: a stray Space or Enter then never starts a campaign.
-  QWidget* target = window_;
-  for (const auto* group : {&commands_, &castles_}) {
-    const auto enabled = std::find_if(group->begin(), group->end(), [](const QPushButton* b) { return b->isEnabled(); });
-    if (enabled != group->end()) {
-      target = *enabled;
-      break;
-    }
-  }
+  QWidget* target = command;
+  if (!target) target = FirstEnabled(castles_);
+  if (!target) target = window_;
   target->setFocus(Qt::OtherFocusReason);
   focus_ = target;
 }

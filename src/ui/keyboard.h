@@ -3,9 +3,9 @@
 // the castles from west to east, then the command buttons, then the two
 // links; Space or Enter presses the control that has the focus. Clicks give
 // no focus, so the mouse works as before. When the control holding the focus
-// is disabled (its turn is over), the focus goes to the first enabled command,
-// or else the first enabled castle, or rests on the window while the computer
-// plays.
+// is disabled (its turn is over), or a castle has been pressed, the focus goes
+// to the first enabled command, or else the first enabled castle, or rests on
+// the window while the computer plays.
 
 #include <QObject>
 #include <QPointer>
@@ -47,6 +47,7 @@ class KeyboardPlay : public QObject {
   QWidget* focus_ = nullptr;                   // where the focus was last seen or put
   QWidget* disabledWithFocus_ = nullptr;       // a control disabled while it had the focus
   bool placing_ = false;      // a PlaceFocus is queued
+  bool castlePressed_ = false;  // a castle was pressed since the last PlaceFocus
 };
 
 }  // namespace orvanta::ui

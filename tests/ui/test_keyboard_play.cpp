@@ -17,6 +17,8 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "game.h"
+#include "screen.h"
 #include "links.h"
 #include "module1.h"
 #include "playthrough.h"
@@ -206,8 +208,10 @@ class KeyboardPlayTest : public QObject {
   void theFocusIsDrawnForKeyboardPlayersOnly() {
     QFETCH(int, control);
     // Every control enabled, as no turn has them all, so each can be focused.
-    for (int p = 1; p <= 14; ++p) form_->SetCastleEnabled(p, true);
-    for (int k = 0; k < 8; ++k) form_->SetCommandEnabled(k, true);
+    LegalMoves all;
+    all.castles.fill(true);
+    all.commands.fill(true);
+    form_->ShowLegalMoves(all);
     QWidget* widget = control == 0 ? static_cast<QWidget*>(form_->Command2[0])
                       : control == 1 ? static_cast<QWidget*>(form_->Command1[0])
                                      : static_cast<QWidget*>(form_->Image1[0]);
@@ -245,26 +249,29 @@ class KeyboardPlayTest : public QObject {
     QCOMPARE(Focus(), form_->Command1[1]);
     // The turn passes to the computer: every command and castle is disabled.
     // The focus rests on the window, not on the next control Qt would pick.
-    for (int k = 0; k < 8; ++k) form_->SetCommandEnabled(k, false);
-    for (int p = 1; p <= 14; ++p) form_->SetCastleEnabled(p, false);
+    form_->ShowLegalMoves(LegalMoves{});
     QCoreApplication::processEvents();
     QCOMPARE(Focus(), form_.get());
     // Back to the player with no gold: the first command offered takes it.
-    form_->SetCommandEnabled(6, true);
-    form_->SetCommandEnabled(7, true);
-    form_->SetCastleEnabled(2, true);
+    LegalMoves noGold;
+    noGold.commands[6] = noGold.commands[7] = true;
+    noGold.castles[2] = true;
+    form_->ShowLegalMoves(noGold);
     QCoreApplication::processEvents();
     QCOMPARE(Focus(), form_->Command1[6]);
     // A focused castle that is disabled hands the focus on the same way.
     QVERIFY(TabTo(form_->Command2[1]));
-    form_->SetCastleEnabled(2, false);
+    noGold.castles[2] = false;
+    form_->ShowLegalMoves(noGold);
     QCoreApplication::processEvents();
     QCOMPARE(Focus(), form_->Command1[6]);
     // The same while a box is open over the window.
     QVERIFY(TabTo(form_->Command1[7]));
     bool movedWhileOpen = false;
     ui::ModalSeam::SetAnswerer([&](QDialog* box) {
-      form_->SetCommandEnabled(7, false);
+      LegalMoves inspectOnly;
+      inspectOnly.commands[6] = true;
+      form_->ShowLegalMoves(inspectOnly);
       QCoreApplication::processEvents();
       movedWhileOpen = Focus() == form_->Command1[6];
       box->accept();
@@ -272,6 +279,20 @@ class KeyboardPlayTest : public QObject {
     ui::ShowGameMessage(form_.get(), QStringLiteral("テスト"));
     ui::ModalSeam::SetAnswerer({});
     QVERIFY(movedWhileOpen);
+  }
+
+  void afterACastleTheFocusGoesToTheCommands() {
+    // 京 and 岐阜 are the player's (house 3) besides 浜松: 浜松 reinforces 岐阜,
+    // then 京 acts, and 岐阜 is still offered to it.
+    state_.Owner[1] = state_.Owner[2] = 3;
+    StartThePlayersTurn();
+    QVERIFY(TabTo(form_->Command2[1]));
+    random_.Add({0.0});  // the next pick: 京
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    QCOMPARE(state_.CurrentProvince, 1);
+    QVERIFY(form_->Command2[1]->isEnabled());
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_->Command1[0]);
   }
 
   void enterAnswersAMessageBox() {
@@ -296,7 +317,7 @@ class KeyboardPlayTest : public QObject {
   void aWholeGameByKeysOnly() {
     form_.reset();
     Module1 state;
-    test::FixedSeedRandom random(11);
+    FixedSeedRandom random(11);
     std::mt19937_64 moves(11);
     QStringList broken;  // focus on a disabled control, or anywhere odd
     QStringList messages;

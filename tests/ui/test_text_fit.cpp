@@ -26,6 +26,8 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "game.h"
+#include "game_test_seam.h"
 #include "module1.h"
 #include "random.h"
 #include "screen.h"
@@ -139,7 +141,7 @@ class TextFitTest : public QObject {
         state_.DaimyoName[d] = FamilyPart(opening.DaimyoName[d]) + U"〇〇";
         state_.Age[d] = 70;
         random_.Add({(k + 0.5) / 20, 0.5, 0.5});
-        form_->TheGame().SucceedDaimyo(d);
+        GameTestSeam(form_->TheGame()).SucceedDaimyo(d);
         names.append(Text(state_.DaimyoName[d]));
       }
     }
@@ -157,7 +159,7 @@ class TextFitTest : public QObject {
                         &state_.Training, &state_.Guns}) {
       (*table)[1] = static_cast<std::int16_t>(value);
     }
-    form_->RefreshStatus();
+    form_->RefreshStatus(StatusViewOf(state_));
   }
 
  private slots:
@@ -241,56 +243,59 @@ class TextFitTest : public QObject {
     }
     for (int p = 1; p <= kProvinceCount; ++p) {
       state_.CurrentProvince = p;
-      form_->RefreshStatus();
+      form_->RefreshStatus(StatusViewOf(state_));
       CHECK_UNCUT(form_->Label11, QStringLiteral("castle"));
       QVERIFY2(inside.contains(form_->Label11->geometry()), qPrintable(form_->Label11->text()));
     }
   }
 
   void battleWindowNamesAndCounts() {
-    state_.CurrentProvince = 1;
-    state_.TargetProvince = 2;
-    ui::FormSensou battle(state_, random_, form_.get());
-    battle.Label3->setText(castles_.first());
-    battle.Label4->setText(castles_.first());
-    const QRect frame = battle.Shape3->geometry().adjusted(1, 1, -1, -1);  // inside the inner frame
-    for (const QString& name : names_) {
-      battle.Label1->setText(name);
-      battle.Label2->setText(name);
-      random_.Add({0.5});  // the round limit
-      battle.OpeningStep();
-      battle.Timer1->stop();
-      for (QLabel* label : {battle.Label1, battle.Label2}) {
-        CHECK_UNCUT(label, QStringLiteral("battle name"));
-        QVERIFY2(frame.contains(InkIn(label, &battle)), qPrintable(name));
+    // A battle of house 1 from province 1 on house 2 in province 2, with the
+    // names and castles of each case; the window shows what the battle names.
+    const Module1 opening = state_;
+    state_.ActingDaimyo = 1;
+    state_.DefendingDaimyo = 2;
+    auto check = [this](const QString& what) {
+      Battle battle(state_, random_);
+      ui::FormSensou window(battle, form_.get());
+      const QRect frame = window.Shape3->geometry().adjusted(1, 1, -1, -1);  // inside the inner frame
+      for (QLabel* label : {window.Label1, window.Label2, window.Label3, window.Label4}) {
+        CHECK_UNCUT(label, what);
+        QVERIFY2(frame.contains(InkIn(label, &window)), qPrintable(label->text()));
       }
       // The names stand clear of the castle names above them and of the bars
       // below them.
-      QVERIFY2(InkIn(battle.Label1, &battle).bottom() < battle.Shape1->y(), qPrintable(name));
-      QVERIFY2(InkIn(battle.Label2, &battle).bottom() < battle.Shape2->y(), qPrintable(name));
-      QVERIFY2(InkIn(battle.Label3, &battle).bottom() < InkIn(battle.Label1, &battle).top(), qPrintable(name));
-      QVERIFY2(InkIn(battle.Label4, &battle).bottom() < InkIn(battle.Label2, &battle).top(), qPrintable(name));
+      QVERIFY2(InkIn(window.Label1, &window).bottom() < window.Shape1->y(), qPrintable(window.Label1->text()));
+      QVERIFY2(InkIn(window.Label2, &window).bottom() < window.Shape2->y(), qPrintable(window.Label2->text()));
+      QVERIFY2(InkIn(window.Label3, &window).bottom() < InkIn(window.Label1, &window).top(), qPrintable(window.Label3->text()));
+      QVERIFY2(InkIn(window.Label4, &window).bottom() < InkIn(window.Label2, &window).top(), qPrintable(window.Label4->text()));
+    };
+    state_.CurrentProvince = 1;
+    state_.TargetProvince = 2;
+    for (const QString& name : names_) {
+      state_.DaimyoName[1] = state_.DaimyoName[2] = name.toStdU32String();
+      check(QStringLiteral("battle name"));
     }
-    for (const QString& castle : castles_) {
-      battle.Label3->setText(castle);
-      battle.Label4->setText(castle);
-      random_.Add({0.5});
-      battle.OpeningStep();
-      battle.Timer1->stop();
-      for (QLabel* label : {battle.Label3, battle.Label4}) {
-        CHECK_UNCUT(label, QStringLiteral("battle castle"));
-        QVERIFY2(frame.contains(InkIn(label, &battle)), qPrintable(castle));
-      }
+    for (int p = 1; p <= kProvinceCount; ++p) {
+      state_.CurrentProvince = state_.TargetProvince = static_cast<std::uint8_t>(p);
+      check(QStringLiteral("battle castle"));
     }
+
+    state_.CurrentProvince = 1;
+    state_.TargetProvince = 2;
+    Battle battle(state_, random_);
+    ui::FormSensou window(battle, form_.get());
+    const QRect frame = window.Shape3->geometry().adjusted(1, 1, -1, -1);
     for (int strength = 0; strength <= 10000; strength += 10) {
       state_.Soldiers[1] = static_cast<std::int16_t>(strength);
       state_.Soldiers[2] = static_cast<std::int16_t>(strength);
-      battle.DrawForces();
-      for (QLabel* count : {battle.Label5, battle.Label6}) {
+      window.DrawForces();
+      for (QLabel* count : {window.Label5, window.Label6}) {
         CHECK_UNCUT(count, QStringLiteral("count"));
-        QVERIFY2(frame.contains(InkIn(count, &battle)), qPrintable(count->text()));
+        QVERIFY2(frame.contains(InkIn(count, &window)), qPrintable(count->text()));
       }
     }
+    state_ = opening;
   }
 
   void endTextsForEveryHead() {
