@@ -1,10 +1,10 @@
 # Installs the build into a fresh prefix and checks the installed tree: the
-# program, the help page, the icon at every size, the desktop entry and the
-# AppStream metadata, all under the one application id; then validates the
-# desktop entry and the metadata with desktop-file-validate and appstreamcli
-# where those programs exist.
+# program, its manual page, the help page, the icon at every size, the
+# desktop entry and the AppStream metadata, all under the one application
+# id; then validates the desktop entry and the metadata with
+# desktop-file-validate and appstreamcli where those programs exist.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DHOME_PAGE=... -DDATADIR=...
-#         -DBINDIR=... -P check_install.cmake
+#         -DPROGRAM_DIR=... -DMANDIR=... -P check_install.cmake
 set(failures "")
 # Records a failure unless the variable named by flag is true.
 macro(expect flag message)
@@ -37,7 +37,9 @@ set(help "${share}/orvanta/ravohelp.htm")
 set(desktop "${share}/applications/${APP_ID}.desktop")
 set(metainfo "${share}/metainfo/${APP_ID}.metainfo.xml")
 
-expect_file("${PREFIX}/${BINDIR}/orvanta" "no program in ${BINDIR}")
+set(program "${PREFIX}/${PROGRAM_DIR}/orvanta")
+expect_file("${program}" "no program in ${PROGRAM_DIR}")
+expect_file("${PREFIX}/${MANDIR}/man6/orvanta.6" "no manual page in ${MANDIR}/man6")
 expect_file("${help}" "no help page")
 expect_file("${desktop}" "no desktop entry")
 expect_file("${metainfo}" "no AppStream metadata")
@@ -69,11 +71,12 @@ endforeach()
 
 if(EXISTS "${desktop}")
   file(READ "${desktop}" entry)
-  # Path= must name the installed folder of the help page, so that the help
-  # link works when the game is started from the menu.
+  # Exec= must name the installed program, and Path= the installed folder of
+  # the help page, so that the help link works when the game is started from
+  # the menu.
   get_filename_component(help_dir "${help}" DIRECTORY)
   foreach(wanted
-          "[Desktop Entry]" "Type=Application" "Name=Orvanta" "Exec=orvanta"
+          "[Desktop Entry]" "Type=Application" "Name=Orvanta" "Exec=${program}"
           "Icon=${APP_ID}" "Path=${help_dir}" "Categories=Game;StrategyGame;")
     expect_text("\n${entry}" "\n${wanted}\n" "desktop entry lacks ${wanted}")
   endforeach()
