@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "accessibility.h"
 #include "castle_style.h"
 #include "command.h"
 #include "fitted_label.h"
@@ -104,6 +105,7 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
       game_(std::make_unique<Game>(state, random, *this)),
       scale_(screen()),
       castleStyle_(std::make_unique<CastleButtonStyle>()) {
+  InstallAccessibleRoles();
   setWindowTitle(QStringLiteral("Orvanta"));  // the icon is the application's
   setFont(GameFont(9));
   SetOpaqueBackground(this, kCream);
@@ -117,6 +119,7 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
   const std::array<QWidget*, 2> links = {Image1[1], Image1[0]};
   new KeyboardPlay(this, Command2, Command1, links);
   StartUp();
+  NameMainWindowControls(*this);
 }
 
 Form1::~Form1() {
@@ -154,7 +157,7 @@ void Form1::BuildMap() {
   Image1[1]->setPixmap(LoadPicture(Picture::HomeLink, ratio));
   Image1[1]->setScaledContents(true);
   Image1[1]->setToolTip(QStringLiteral("Pelumoホームページへアクセス"));
-  Image1[1]->setAccessibleName(QStringLiteral("Pelumo"));
+  Image1[1]->setAccessibleName(QStringLiteral("Pelumoホームページ"));
   Image1[0] = new PictureLabel(this);
   Image1[0]->setGeometry(scale_.Rect(8640, 0, 810, 270));
   Image1[0]->setPixmap(LoadPicture(Picture::HelpLink, ratio));
@@ -272,12 +275,14 @@ void Form1::RefreshMap(const MapView& map) {
   }
   SetGrowingText(Label7, ToQString(map.year));
   SetGrowingText(Label8, ToQString(map.season));
+  UpdateMainWindowNames(*this);
 }
 
 void Form1::RefreshStatus(const StatusView& status) {
   SetGrowingText(Label11, ToQString(status.castle));
   SetGrowingText(Label12, ToQString(status.head));
   for (int k = 0; k < 7; ++k) Label9[k]->setText(ToQString(status.values[k]));
+  UpdateMainWindowNames(*this);
 }
 
 }  // namespace orvanta::ui

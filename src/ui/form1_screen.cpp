@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "accessibility.h"
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
@@ -13,16 +14,21 @@
 
 namespace orvanta::ui {
 
-void Form1::SetYearLabel(const std::u32string& text) { SetGrowingText(Label7, ToQString(text)); }
+void Form1::SetYearLabel(const std::u32string& text) {
+  SetGrowingText(Label7, ToQString(text));
+  UpdateMainWindowNames(*this);
+}
 void Form1::SetSeasonLabel(const std::u32string& text) { SetGrowingText(Label8, ToQString(text)); }
 void Form1::SetTurnCaption(const std::u32string& text) { SetGrowingText(Label1, ToQString(text)); }
 
 void Form1::SetOwnerLabel(int province, const std::u32string& text) {
   Label6[province - 1]->setText(ToQString(text));
+  UpdateMainWindowNames(*this);
 }
 
 void Form1::SetTroopLabel(int province, const std::u32string& text) {
   Label4[province - 1]->setText(ToQString(text));
+  UpdateMainWindowNames(*this);
 }
 
 void Form1::ShowLegalMoves(const LegalMoves& moves) {

@@ -15,6 +15,7 @@
 #include "pictures.h"
 #include "screen.h"
 #include "twips.h"
+#include "x11_window_state.h"
 
 namespace orvanta::ui {
 namespace {
@@ -27,6 +28,7 @@ FormEnd::FormEnd(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindow
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(9690), twips.Y(6420));
   setWindowTitle(QStringLiteral("Orvanta"));
+  KeepOutOfTaskbar(this);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);

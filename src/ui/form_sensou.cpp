@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "accessibility.h"
 #include "battle.h"
 #include "game_font.h"
 #include "modal.h"
@@ -20,6 +21,7 @@
 #include "shapes.h"
 #include "texts.h"
 #include "twips.h"
+#include "x11_window_state.h"
 
 namespace orvanta::ui {
 namespace {
@@ -71,6 +73,7 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(4500), twips.Y(3075));
   setWindowTitle(QStringLiteral("Orvanta"));
+  KeepOutOfTaskbar(this);
 
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kBackground);
@@ -181,6 +184,7 @@ void FormSensou::DrawForces() {
   // The bars are drawn by hand: name them with their side and strength.
   Shape1->setAccessibleName(QStringLiteral("攻撃側の兵力 %1").arg(Label5->text()));
   Shape2->setAccessibleName(QStringLiteral("守備側の兵力 %1").arg(Label6->text()));
+  UpdateBattleNames(*this);
 }
 
 bool FormSensou::event(QEvent* event) {

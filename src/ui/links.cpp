@@ -1,5 +1,6 @@
 #include "links.h"
 
+#include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QDir>
 #include <QKeyEvent>
@@ -23,7 +24,42 @@ QString LinkFailureText(const QUrl& url) {
   return QStringLiteral("ホームページ「%1」を開けませんでした。").arg(url.toString());
 }
 
-PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+namespace {
+
+// A link picture as a screen reader sees it: a link that can be pressed.
+class LinkAccessible : public QAccessibleWidget {
+ public:
+  explicit LinkAccessible(PictureLabel* picture) : QAccessibleWidget(picture, QAccessible::Link) {}
+
+  QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+
+  void doAction(const QString& actionName) override {
+    if (actionName != pressAction()) {
+      QAccessibleWidget::doAction(actionName);
+      return;
+    }
+    // Queued, as a button's press is: the request from the screen reader
+    // returns first, and the click is handled like one of the mouse.
+    auto* picture = static_cast<PictureLabel*>(widget());
+    QMetaObject::invokeMethod(picture, &PictureLabel::clicked, Qt::QueuedConnection);
+  }
+};
+
+QAccessibleInterface* LinkAccessibleFactory(const QString&, QObject* object) {
+  if (auto* picture = qobject_cast<PictureLabel*>(object)) return new LinkAccessible(picture);
+  return nullptr;
+}
+
+}  // namespace
+
+PictureLabel::PictureLabel(QWidget* parent) : QLabel(parent) {
+  setFocusPolicy(Qt::TabFocus);
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&LinkAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+}
 
 void PictureLabel::mousePressEvent(QMouseEvent* event) {
   pressed_ = event->button() == Qt::LeftButton;

@@ -19,7 +19,8 @@ bool OpenWithDesktop(const QUrl& url);
 QString LinkFailureText(const QUrl& url);
 
 // A picture that reports a click (press and release over it), or Space or
-// Enter while it holds the keyboard focus, which Tab gives it.
+// Enter while it holds the keyboard focus, which Tab gives it. Screen readers
+// see it as a link that can be pressed.
 class PictureLabel : public QLabel {
   Q_OBJECT
  public:

@@ -1,0 +1,337 @@
+#!/usr/bin/python3
+"""Plays the game as a screen reader user would, through a real
+accessibility bus: the game runs in a private X and D-Bus session with its
+AT-SPI bridge on, and this test sees and presses only what the bus offers.
+
+It reads the main window's controls (names, roles, descriptions), chooses a
+house by the Press action of its castle button, answers every message box by
+pressing its OK button, presses a command on the player's turn and reads the
+result, attacks a neighbour and reads the battle window's names and counts.
+
+Usage: play_through_atspi.py GAME_PROGRAM"""
+
+import os
+import re
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from private_session import PrivateSession  # noqa: E402
+
+CASTLES = ["京", "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸", "米沢",
+           "姫路", "安芸", "土佐", "豊後", "肥前", "薩摩"]
+OPENING_OWNERS = ["明智", "織田", "徳川", "柴田", "北条", "上杉", "佐竹", "伊達",
+                  "羽柴", "毛利", "長宗", "大友", "竜造", "島津"]
+OPENING_TROOPS = [10, 25, 30, 30, 30, 25, 20, 20, 45, 30, 25, 25, 25, 25]
+COMMANDS = ["開墾", "町造", "兵雇", "訓練", "鉄砲", "米購", "領視", "パス"]
+STATUS_CAPTIONS = ["石高", "町", "米", "金", "兵", "鉄砲", "訓練"]
+# The house played: 羽柴秀吉 at 姫路, whose neighbours 京, 安芸 and 土佐 all
+# belong to other houses and who has rice enough to attack at once.
+HOUSE_CASTLE = "姫路"
+HOUSE_HEAD = "羽柴秀吉"
+NEIGHBOURS = ["京", "安芸", "土佐"]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
+class Bus:
+    """The client side: pyatspi, imported only once the private session's
+    environment is in place."""
+
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.name_changes = []
+        pyatspi.Registry.registerEventListener(self._on_name_change,
+                                               "object:property-change:accessible-name")
+
+    def _on_name_change(self, event):
+        try:
+            self.name_changes.append((event.source.getRoleName(), event.source.name))
+        except Exception:  # the object may be gone already
+            pass
+
+    def pump(self):
+        while self.context.iteration(False):
+            pass
+
+    def application(self, name, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump()
+            desktop = self.pyatspi.Registry.getDesktop(0)
+            for app in desktop:
+                if app is not None and app.name == name:
+                    return app
+            time.sleep(0.1)
+        return None
+
+    @staticmethod
+    def walk(node, depth=0):
+        yield node
+        if depth > 6:
+            return
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None:
+                yield from Bus.walk(child, depth + 1)
+
+    def find(self, root, role=None, name=None, pattern=None):
+        for node in self.find_all(root, role):
+            if name is not None and node.name != name:
+                continue
+            if pattern is not None and not re.fullmatch(pattern, node.name or ""):
+                continue
+            return node
+        return None
+
+    def find_all(self, root, role=None):
+        """The nodes under root with the role; a window that closes while it
+        is read yields what was read of it."""
+        found = []
+        if root is None:
+            return found
+        try:
+            for node in self.walk(root):
+                if role is None or node.getRoleName() == role:
+                    found.append(node)
+        except Exception:
+            pass
+        return found
+
+    def is_enabled(self, node):
+        states = node.getState()
+        return states.contains(self.pyatspi.STATE_SENSITIVE) and states.contains(self.pyatspi.STATE_ENABLED)
+
+    def actions(self, node):
+        action = node.queryAction()
+        return [action.getName(index) for index in range(action.nActions)]
+
+    def press(self, node):
+        action = node.queryAction()
+        for index in range(action.nActions):
+            if action.getName(index) == "Press":
+                return action.doAction(index)
+        raise AssertionError(f"{node.name} offers no Press action")
+
+
+class Player:
+    """One game through the bus."""
+
+    def __init__(self, bus, app):
+        self.bus = bus
+        self.app = app
+        self.messages = []
+        self.battles = []
+
+    def main_window(self):
+        return self.bus.find(self.app, name="Orvanta", role="frame")
+
+    def top_windows(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def answer_boxes_and_watch_battles(self):
+        """Presses OK on every open message box and reads any battle window.
+        Returns True while the program is still there."""
+        self.bus.pump()
+        try:
+            windows = self.top_windows()
+        except Exception:
+            return False
+        for window in windows:
+            if window is None:
+                continue
+            role = window.getRoleName()
+            if role in ("alert", "dialog") and window.name == "合戦":
+                self.read_battle(window)
+                continue
+            if role not in ("alert", "dialog"):
+                continue
+            ok = self.bus.find(window, role="push button", name="OK")
+            if ok is None:
+                continue
+            labels = [node.name for node in self.bus.find_all(window, "label") if node.name]
+            self.messages.append(" ".join(labels))
+            print("message:", self.messages[-1], flush=True)
+            self.bus.press(ok)
+            # The press is carried out after the request returns: wait for
+            # the box to close, so that it is answered only once.
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and self._still_open(window):
+                time.sleep(0.02)
+        return True
+
+    def _still_open(self, window):
+        self.bus.pump()
+        try:
+            return any(child == window for child in self.top_windows())
+        except Exception:
+            return False
+
+    def read_battle(self, window):
+        names = {}
+        for node in self.bus.find_all(window, "label"):
+            match = re.fullmatch(r"(攻撃側|守備側)(の城|の兵)? (.+)", node.name or "")
+            if match:
+                names[match.group(1) + (match.group(2) or "")] = match.group(3)
+        if len(names) == 6 and (not self.battles or self.battles[-1] != names):
+            self.battles.append(names)
+            print("battle:", names, flush=True)
+
+    def wait_until(self, condition, what, timeout=90):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if not self.answer_boxes_and_watch_battles():
+                return False
+            if condition():
+                return True
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for {what}")
+
+    def control(self, role, name):
+        return self.bus.find(self.main_window(), role=role, name=name)
+
+    def status_value(self, caption):
+        node = self.bus.find(self.main_window(), role="label", pattern=re.escape(caption) + r" (\d+)")
+        return int(node.name.split(" ")[1]) if node else None
+
+    def players_turn(self):
+        command = self.control("push button", "パス")
+        return command is not None and self.bus.is_enabled(command)
+
+
+def read_opening(bus, player):
+    window = player.main_window()
+    if not check(window is not None, "the main window is a frame named Orvanta"):
+        return
+    buttons = {node.name: node for node in bus.find_all(window, "push button")}
+    for castle, owner, troops in zip(CASTLES, OPENING_OWNERS, OPENING_TROOPS):
+        button = buttons.get(castle)
+        if not check(button is not None, f"castle button {castle} is a push button named by its castle"):
+            continue
+        check(button.description == f"{owner} 兵 {troops}",
+              f"castle {castle} describes its owner and troops: {button.description!r}")
+        check(bus.is_enabled(button), f"castle {castle} can be chosen")
+        check("Press" in bus.actions(button), f"castle {castle} can be pressed")
+        check(bus.find(window, role="label", name=f"{castle}の城主 {owner}") is not None,
+              f"owner label of {castle} says whose castle it is")
+        check(bus.find(window, role="label", name=f"{castle}の兵 {troops}") is not None,
+              f"troop label of {castle} says whose troops they are")
+    for command in COMMANDS:
+        button = buttons.get(command)
+        if check(button is not None, f"command {command} is a push button named by its caption"):
+            check(not bus.is_enabled(button), f"command {command} is disabled before the choice")
+    for caption in STATUS_CAPTIONS:
+        check(bus.find(window, role="label", name=f"{caption} --") is not None,
+              f"status value {caption} is read with its caption")
+    for link in ("説明書", "Pelumoホームページ"):
+        node = bus.find(window, role="link", name=link)
+        if check(node is not None, f"link {link} is a link"):
+            check("Press" in bus.actions(node), f"link {link} can be pressed")
+    check(bus.find(window, role="label", name="1582年") is not None, "the year is read as 1582年")
+    check(bus.find(window, role="label", name="夏") is not None, "the season is read")
+    check(bus.find(window, role="label", name="大名を選んでください。") is not None, "the prompt is read")
+
+
+def play(bus, player):
+    """Returns True when the game was played through its checks, False when
+    the house was destroyed first (a chance of the random game)."""
+    castle = player.control("push button", HOUSE_CASTLE)
+    player.bus.press(castle)
+    welcome = f"あなたは{HOUSE_HEAD}となって天下をめざして下さい"
+    if not player.wait_until(lambda: welcome in player.messages, "the welcome box"):
+        return False
+    if not player.wait_until(player.players_turn, "the player's first turn"):
+        return False
+
+    # The player's turn, read through the bus.
+    caption = f"{HOUSE_CASTLE} {HOUSE_HEAD}の戦略"
+    check(player.control("label", caption) is not None, "the turn caption names the castle and head")
+    check(("label", caption) in bus.name_changes, "the turn caption's change was announced on the bus")
+    check(any(role == "label" and re.fullmatch(r"[秋冬春夏]", name or "") for role, name in bus.name_changes)
+          or bus.find(player.main_window(), role="label", name="夏") is not None, "the season is read")
+    check(player.control("label", f"城 {HOUSE_CASTLE}") is not None, "the status panel names the castle")
+    check(player.control("label", f"大名 {HOUSE_HEAD}") is not None, "the status panel names the head")
+    for caption_text in STATUS_CAPTIONS:
+        check(player.status_value(caption_text) is not None, f"status value {caption_text} is read with a number")
+    kokudaka = player.status_value("石高")
+    check(kokudaka == 30, f"姫路's land yield reads 30 on the first turn, not {kokudaka}")
+
+    # A command, pressed through the bus: cultivating raises the land yield.
+    cultivate = player.control("push button", "開墾")
+    check(bus.is_enabled(cultivate), "開墾 can be pressed with gold in store")
+    player.bus.press(cultivate)
+    if not player.wait_until(lambda: (player.status_value("石高") or 0) > kokudaka, "the land yield to rise"):
+        return False
+    raised = player.status_value("石高")
+    check(32 <= raised <= 40, f"開墾 raised the land yield from 30 to {raised}")
+
+    # An attack, pressed through the bus on a later turn, and its battle read.
+    attacked = None
+    for _ in range(12):
+        if not player.wait_until(player.players_turn, "the player's next turn"):
+            return False
+        targets = [player.control("push button", name) for name in NEIGHBOURS]
+        targets = [node for node in targets if node is not None and bus.is_enabled(node)
+                   and not node.description.startswith("羽柴")]
+        if targets:
+            attacked = targets[0].name
+            before = len(player.battles)
+            player.bus.press(targets[0])
+            battle_seen = lambda: any(b["攻撃側の城"] == HOUSE_CASTLE and b["守備側の城"] == attacked
+                                      for b in player.battles[before:])
+            if not player.wait_until(battle_seen, "the battle window", timeout=30):
+                return False
+            break
+        player.bus.press(player.control("push button", "パス"))
+        time.sleep(0.2)
+    if not check(attacked is not None, "a neighbour could be attacked within twelve turns"):
+        return True
+    battle = next(b for b in player.battles if b["攻撃側の城"] == HOUSE_CASTLE)
+    check(battle["攻撃側"] == HOUSE_HEAD, f"the battle window names the attacker: {battle}")
+    check(re.fullmatch(r"\d+0", battle["攻撃側の兵"]) is not None, f"the attacker's count is read: {battle}")
+    check(re.fullmatch(r"\d+0", battle["守備側の兵"]) is not None, f"the defender's count is read: {battle}")
+    check(battle["守備側"] != "", f"the battle window names the defender: {battle}")
+    return True
+
+
+def main():
+    game = os.path.abspath(sys.argv[1])
+    # The game is random: a house can fall before the checks are through. A
+    # new game is started then, up to three in all.
+    for attempt in range(1, 4):
+        with PrivateSession() as session, tempfile.TemporaryDirectory() as workdir:
+            program = session.start_program(
+                [game], {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+                cwd=workdir)
+            bus = Bus()
+            app = bus.application("Orvanta")
+            if not check(app is not None, "the game appears on the accessibility bus"):
+                break
+            player = Player(bus, app)
+            if attempt == 1:
+                read_opening(bus, player)
+            finished = play(bus, player)
+            still_running = program.poll() is None
+        if finished:
+            check(still_running, "the game is still running after the checks")
+            break
+        print(f"game {attempt}: the house fell before the checks were through; a new game", flush=True)
+    else:
+        check(False, "three games in a row ended before the checks were through")
+    print(f"{'1 passed, 0 failed' if not failures else '0 passed, 1 failed'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,128 @@
+// The battle and end windows stay out of the taskbar and the pager on X11:
+// read back from the X server, the _NET_WM_STATE of each shown window holds
+// _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER next to the states
+// Qt sets itself, and the main window holds neither. Runs on the xcb platform
+// (under the private X server that the test command starts); elsewhere it
+// skips.
+
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <QtTest>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "form1.h"
+#include "form_end.h"
+#include "form_sensou.h"
+#include "module1.h"
+#include "random.h"
+
+using namespace orvanta;
+
+namespace {
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(const char* name) {
+  xcb_connection_t* c = Connection();
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  std::free(reply);
+  return atom;
+}
+
+// The names of the window's _NET_WM_STATE atoms, as the X server holds them.
+QStringList NetWmState(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  QStringList names;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom("_NET_WM_STATE"),
+                       XCB_ATOM_ATOM, 0, 1024),
+      nullptr);
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / 4;
+    for (int i = 0; i < count; ++i) {
+      xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (name) {
+        names << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+      }
+      std::free(name);
+    }
+  }
+  std::free(reply);
+  return names;
+}
+
+// Shows the window as the game shows it (application-modal, so Qt adds its
+// own modal state) and waits until the X server has mapped it.
+bool ShowModal(QWidget* window) {
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
+  return QTest::qWaitForWindowExposed(window);
+}
+
+}  // namespace
+
+class X11WindowStateTest : public QObject {
+  Q_OBJECT
+
+ private:
+  Module1 state_;
+  ScriptedRandom random_;
+  std::unique_ptr<ui::Form1> main_;
+
+ private slots:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) QSKIP("needs the X11 (xcb) platform");
+    QVERIFY(Connection() != nullptr);
+    main_ = std::make_unique<ui::Form1>(state_, random_);
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+  }
+  void cleanupTestCase() { main_.reset(); }
+
+  void mainWindowStaysInTheTaskbar() {
+    const QStringList states = NetWmState(main_.get());
+    QVERIFY2(!states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
+    QVERIFY2(!states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
+  }
+
+  void battleWindowIsOutOfTaskbarAndPager() {
+    state_.CurrentProvince = 9;
+    state_.TargetProvince = 1;
+    state_.Soldiers[9] = 4500;
+    state_.Soldiers[1] = 1000;
+    ui::FormSensou battle(state_, random_, main_.get());
+    QVERIFY(ShowModal(&battle));
+    const QStringList states = NetWmState(&battle);
+    QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
+    QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
+    // Qt's own state is kept beside ours.
+    QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
+    battle.hide();
+  }
+
+  void endWindowIsOutOfTaskbarAndPager() {
+    ui::FormEnd end(main_.get());
+    end.ShowResult(Outcome::Victory, QStringLiteral("1600\r\n羽柴秀吉は天下人となりました"));
+    QVERIFY(ShowModal(&end));
+    const QStringList states = NetWmState(&end);
+    QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
+    QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
+    QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
+    end.Timer1->stop();
+    end.hide();
+  }
+};
+
+QTEST_MAIN(X11WindowStateTest)
+#include "test_x11_window_state.moc"
