@@ -200,7 +200,10 @@ void Form1::BuildMap() {
     Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
     Command2[i]->setStyle(castleStyle_.get());
     PaintCastleFace(Command2[i], QApplication::palette().color(QPalette::Button));
-    connect(Command2[i], &QPushButton::clicked, this, [this, i] { game_->CastleClicked(i); });
+    connect(Command2[i], &QPushButton::clicked, this, [this, i] {
+      game_->CastleClicked(i);
+      ShowPendingLinkFailures();
+    });
   }
 }
 
@@ -216,13 +219,19 @@ void Form1::BuildRightColumn() {
     const Command command = CommandAt(k);
     Command1[k] = new QPushButton(ToQString(std::u32string(CommandCaption(command))), this);
     Command1[k]->setGeometry(scale_.Rect(kCommands[k].left, kCommands[k].top, 1095, 495));
-    connect(Command1[k], &QPushButton::clicked, this, [this, command] { game_->CommandClicked(command); });
+    connect(Command1[k], &QPushButton::clicked, this, [this, command] {
+      game_->CommandClicked(command);
+      ShowPendingLinkFailures();
+    });
   }
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
   Timer1->setTimerType(Qt::PreciseTimer);  // an even 100 ms pace between turns
-  connect(Timer1, &QTimer::timeout, this, [this] { game_->ClockTicked(); });
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    game_->ClockTicked();
+    ShowPendingLinkFailures();
+  });
 }
 
 QWidget* Form1::PanelChild(QWidget* child, double left, double top) {

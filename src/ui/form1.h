@@ -4,6 +4,8 @@
 // clock ticks to the rules, and as the rules' Screen it shows what they tell
 // it; it keeps no game data of its own.
 
+#include <QList>
+#include <QUrl>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -91,6 +93,8 @@ class Form1 : public QWidget, public Screen {
   void BuildStatusPanel();
   void StartUp();
   void OpenLink(int picture);
+  // Shows the boxes of links that could not be opened, unless a turn runs.
+  void ShowPendingLinkFailures();
   void PaintCastleFace(QPushButton* button, const QColor& colour);
   // Sets a label's text and lets it grow to fit from its top-left corner.
   static void SetGrowingText(QLabel* label, const QString& text);
@@ -99,6 +103,7 @@ class Form1 : public QWidget, public Screen {
   std::unique_ptr<Game> game_;
   TwipScale scale_;
   std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
+  QList<QUrl> pendingLinkFailures_;  // links whose opener failed, still to be told
 };
 
 }  // namespace orvanta::ui

@@ -3,6 +3,7 @@
 
 #include <QFrame>
 #include <QMouseEvent>
+#include <QUrl>
 
 #include "form1.h"
 #include "game.h"
@@ -29,10 +30,24 @@ void Form1::mouseMoveEvent(QMouseEvent* event) {
 
 void Form1::OpenLink(int picture) {
   const QUrl url = picture == 0 ? HelpPageUrl() : HomePageUrl();
-  if (OpenWithDesktop(url)) return;
-  // No handler could be started: say so, and hold the computer's turns while
-  // the box is open as for any other message.
-  game_->HoldingTurns([&] { ShowGameMessage(this, LinkFailureText(url)); });
+  OpenWithDesktop(url, this, [this, url] {
+    pendingLinkFailures_.append(url);
+    ShowPendingLinkFailures();
+  });
+}
+
+void Form1::ShowPendingLinkFailures() {
+  // The opener's failure can arrive at any time, also while a turn waits in
+  // one of its message boxes or its battle: the box must not open in the
+  // middle of that turn, so it waits until the turn is over (the entry points
+  // call this again when they return). A box of its own holds the computer's
+  // turns while it is open, as any other message does.
+  if (pendingLinkFailures_.isEmpty() || game_->TurnRunning() || game_->Over()) return;
+  game_->HoldingTurns([this] {
+    while (!pendingLinkFailures_.isEmpty()) {
+      ShowGameMessage(this, LinkFailureText(pendingLinkFailures_.takeFirst()));
+    }
+  });
 }
 
 }  // namespace orvanta::ui
