@@ -3,13 +3,14 @@
 #include <QApplication>
 
 #include "module1.h"
+#include "platform_choice.h"
 #include "program.h"
 #include "random.h"
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
   orvanta::Module1 state;
   orvanta::EngineRandom random;
-  return orvanta::ui::RunProgram(app, state, random);
+  return orvanta::ui::RunProgram(*app, state, random);
 }

@@ -2,8 +2,10 @@
 
 #include <xcb/xcb.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdint>
@@ -23,16 +25,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
-}  // namespace
-
-void KeepOutOfTaskbar(QWidget* window) {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-  if (connection == nullptr) return;
-
-  // Creates the native window (still unmapped) to write the property on.
-  const auto id = static_cast<xcb_window_t>(window->winId());
+// Adds the two states to the window's _NET_WM_STATE, keeping the others.
+void AddSkipStates(xcb_connection_t* connection, xcb_window_t id) {
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
   const xcb_atom_t wanted[2] = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                 Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
@@ -53,6 +47,35 @@ void KeepOutOfTaskbar(QWidget* window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
                       static_cast<std::uint32_t>(states.size()), states.data());
   xcb_flush(connection);
+}
+
+// Writes the states each time the window is shown: the show event comes
+// after the native window is created and before it is mapped, and a window
+// manager drops _NET_WM_STATE when a window is withdrawn (hidden).
+class SkipTaskbarOnShow : public QObject {
+ public:
+  explicit SkipTaskbarOnShow(QWidget* window) : QObject(window), window_(window) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle()) {
+      auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+      if (x11 && x11->connection()) {
+        AddSkipStates(x11->connection(), static_cast<xcb_window_t>(window_->windowHandle()->winId()));
+      }
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+void KeepOutOfTaskbar(QWidget* window) {
+  // No winId() here: it would make every child of the owner a native window.
+  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+  window->installEventFilter(new SkipTaskbarOnShow(window));
 }
 
 }  // namespace orvanta::ui

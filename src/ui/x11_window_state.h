@@ -8,9 +8,9 @@ namespace orvanta::ui {
 // Asks the window manager to leave the top-level window out of the taskbar
 // and the pager (the EWMH states _NET_WM_STATE_SKIP_TASKBAR and
 // _NET_WM_STATE_SKIP_PAGER). Qt's X11 platform sets neither for dialogs or
-// tool windows; on other platforms this does nothing. Call it before the
-// window is first shown: the states are written on the still unmapped window,
-// where Qt keeps them when it adds its own at the time of showing.
+// tool windows; on other platforms this does nothing. The states are written
+// each time the window is shown, on the still unmapped window, where Qt keeps
+// them when it adds its own.
 void KeepOutOfTaskbar(QWidget* window);
 
 }  // namespace orvanta::ui

@@ -8,6 +8,8 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtTest>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "links.h"
 #include "module1.h"
 #include "random.h"
 
@@ -121,6 +124,15 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
     end.Timer1->stop();
     end.hide();
+  }
+
+  void theMainWindowsControlsStayDrawnByQt() {
+    // Run after the battle and end windows were shown: asking for their
+    // states must not turn the main window's controls into native windows,
+    // over which the link highlight's raster operation could not draw.
+    QCOMPARE(main_->ImageMap->internalWinId(), WId(0));
+    QCOMPARE(main_->Command2[0]->internalWinId(), WId(0));
+    QCOMPARE(main_->Image1[0]->internalWinId(), WId(0));
   }
 };
 
