@@ -15,7 +15,7 @@
 #include "pictures.h"
 #include "screen.h"
 #include "twips.h"
-#include "x11_window_state.h"
+#include "window_over_owner.h"
 
 namespace orvanta::ui {
 namespace {
@@ -24,7 +24,9 @@ constexpr int kCloseAfterMs = 10000;
 
 }  // namespace
 
-FormEnd::FormEnd(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint) {
+// A window of its own rather than a tool window or dialog of the main window:
+// see WindowFlagsOverOwner().
+FormEnd::FormEnd(QWidget* owner) : QDialog(owner, WindowFlagsOverOwner()) {
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(9690), twips.Y(6420));
   setWindowTitle(QStringLiteral("Orvanta"));

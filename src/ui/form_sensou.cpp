@@ -21,7 +21,7 @@
 #include "shapes.h"
 #include "texts.h"
 #include "twips.h"
-#include "x11_window_state.h"
+#include "window_over_owner.h"
 
 namespace orvanta::ui {
 namespace {
@@ -69,7 +69,7 @@ QString CountText(int strength) { return ToQString(DecimalText(strength / 10 * 1
 }  // namespace
 
 FormSensou::FormSensou(Battle& battle, QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::FramelessWindowHint), battle_(battle), owner_(owner) {
+    : QDialog(owner, WindowFlagsOverOwner()), battle_(battle), owner_(owner) {
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(4500), twips.Y(3075));
   setWindowTitle(QStringLiteral("Orvanta"));

@@ -120,6 +120,8 @@ def main():
             status, lines = run_driver(weston, driver, {},
                                        keep and os.path.join(keep, "wayland-session.png"))
             check("platform xcb" in lines, f"on a Wayland session with Xwayland the game runs on X11: {lines[:1]}")
+            check("environment QT_QPA_PLATFORM=" in lines,
+                  "the platform preference is not passed on to programs the game starts")
             check(any(line.startswith("main window at") for line in lines), "the main window is in the screenshot")
             check(any(line.startswith("battle window at") for line in lines), "the battle window is in the screenshot")
             check(status == 0, "the battle window is centred over the main window")

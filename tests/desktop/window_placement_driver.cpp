@@ -3,7 +3,8 @@
 // screenshot of the whole screen taken by the compositor. The test script
 // that runs it takes the screenshot.
 //
-// Prints "platform NAME", then "ready" once the battle window is up, and
+// Prints "platform NAME" and the QT_QPA_PLATFORM it leaves to the programs it
+// starts, then "ready" once the battle window is up, and
 // then reads the screenshot's path from its standard input. Prints where the
 // two windows were found, and exits 0 when the battle window's centre lies on
 // the main window's centre (within the half-height of a title bar), 1 when
@@ -57,10 +58,9 @@ std::optional<QPoint> FindBattle(const QImage& shot, QSize size) {
   return std::nullopt;
 }
 
-// The main window in the screenshot: where a corner block of its own drawing
-// (the top-left of the map, which the battle window does not cover) matches.
-std::optional<QPoint> FindMain(const QImage& shot, const QImage& own) {
-  const QRect block(0, 0, 48, 48);
+// Where a block of own's drawing matches the screenshot, given as the place
+// of own's top-left corner.
+std::optional<QPoint> FindBlock(const QImage& shot, const QImage& own, QRect block) {
   for (int y = 0; y + own.height() <= shot.height(); ++y) {
     for (int x = 0; x + own.width() <= shot.width(); ++x) {
       bool match = true;
@@ -75,12 +75,25 @@ std::optional<QPoint> FindMain(const QImage& shot, const QImage& own) {
   return std::nullopt;
 }
 
+// The main window in the screenshot: where a corner block of its own drawing
+// matches. Each corner is tried in turn, for a battle window may cover one.
+std::optional<QPoint> FindMain(const QImage& shot, const QImage& own) {
+  const int side = 40;
+  for (const QPoint corner : {QPoint(0, 0), QPoint(own.width() - side, 0), QPoint(0, own.height() - side),
+                              QPoint(own.width() - side, own.height() - side)}) {
+    if (const auto found = FindBlock(shot, own, QRect(corner, QSize(side, side)))) return found;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const auto app = ui::CreateApplication(argc, argv);
   ui::SetUpApplication("io.github.pelumo.Orvanta");
   std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+  // What programs started from here (the desktop's opener) would inherit.
+  std::printf("environment QT_QPA_PLATFORM=%s\n", qgetenv("QT_QPA_PLATFORM").constData());
   std::fflush(stdout);
 
   Module1 state;
@@ -123,9 +136,11 @@ int main(int argc, char* argv[]) {
       const QPoint battleCentre = *battleAt + QPoint(battle->width() / 2, battle->height() / 2);
       const QPoint off = battleCentre - mainCentre;
       std::printf("battle centre - main centre = %d,%d\n", off.x(), off.y());
-      // Qt centres over the window's frame: a title bar of up to 60 pixels
-      // above the main window moves the centre up by up to 30.
-      result = (std::abs(off.x()) <= 2 && off.y() <= 2 && off.y() >= -30) ? 0 : 1;
+      // Qt centres over the main window's frame as the window manager tells
+      // it; a compositor that draws a frame without telling (weston) leaves
+      // the battle window off the centre of the inside by up to half the
+      // frame: a border of a few pixels, a title bar of up to 60.
+      result = (std::abs(off.x()) <= 8 && off.y() <= 8 && off.y() >= -32) ? 0 : 1;
     }
     std::fflush(stdout);
     // Let the battle finish at once and close itself.

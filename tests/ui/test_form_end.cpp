@@ -65,8 +65,9 @@ class FormEndTest : public QObject {
     QCOMPARE(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags & Qt::FramelessWindowHint);
-    // A tool window, owned by the main window, stays out of the taskbar.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    // A window of its own, so that window managers keep the place it asks
+    // for (centred over the main window), owned by the main window.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QCOMPARE(form.parentWidget(), owner_.get());
     form.show();
     QCOMPARE(form.frameGeometry().center(), owner_->frameGeometry().center());

@@ -451,8 +451,9 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags & Qt::FramelessWindowHint);
-    // A tool window, owned by the main window, stays out of the taskbar.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Tool);
+    // A window of its own, so that window managers keep the place it asks
+    // for (centred over the main window), owned by the main window.
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QCOMPARE(form_->parentWidget(), owner_.get());
   }
 

@@ -1,4 +1,4 @@
-#include "x11_window_state.h"
+#include "window_over_owner.h"
 
 #include <xcb/xcb.h>
 
@@ -71,6 +71,8 @@ class SkipTaskbarOnShow : public QObject {
 };
 
 }  // namespace
+
+Qt::WindowFlags WindowFlagsOverOwner() { return Qt::Window | Qt::FramelessWindowHint; }
 
 void KeepOutOfTaskbar(QWidget* window) {
   // No winId() here: it would make every child of the owner a native window.
