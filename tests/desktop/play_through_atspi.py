@@ -61,6 +61,17 @@ class Bus:
         except Exception:  # the object may be gone already
             pass
 
+    def wait_for(self, condition, timeout=10):
+        """Pumps the bus's events until the condition holds; False if it
+        does not within the timeout."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.pump()
+            if condition():
+                return True
+            time.sleep(0.02)
+        return False
+
     def pump(self):
         while self.context.iteration(False):
             pass
@@ -257,15 +268,30 @@ def play(bus, player):
     # The player's turn, read through the bus.
     caption = f"{HOUSE_CASTLE} {HOUSE_HEAD}の戦略"
     check(player.control("label", caption) is not None, "the turn caption names the castle and head")
-    check(("label", caption) in bus.name_changes, "the turn caption's change was announced on the bus")
+    # The event was sent before the buttons were enabled, but may still be
+    # on its way.
+    check(bus.wait_for(lambda: ("label", caption) in bus.name_changes),
+          f"the turn caption's change was announced on the bus: {bus.name_changes[-8:]}")
     check(any(role == "label" and re.fullmatch(r"[秋冬春夏]", name or "") for role, name in bus.name_changes)
           or bus.find(player.main_window(), role="label", name="夏") is not None, "the season is read")
     check(player.control("label", f"城 {HOUSE_CASTLE}") is not None, "the status panel names the castle")
     check(player.control("label", f"大名 {HOUSE_HEAD}") is not None, "the status panel names the head")
     for caption_text in STATUS_CAPTIONS:
         check(player.status_value(caption_text) is not None, f"status value {caption_text} is read with a number")
+    # The computer's turns have changed troops and owners: every castle's
+    # description still says what its labels on the map say.
+    window = player.main_window()
+    for castle in CASTLES:
+        button = player.control("push button", castle)
+        owner = bus.find(window, role="label", pattern=re.escape(castle) + r"の城主 (.+)")
+        troops = bus.find(window, role="label", pattern=re.escape(castle) + r"の兵 (\d+)")
+        if check(None not in (button, owner, troops), f"castle {castle} and its labels are read"):
+            expected = f"{owner.name.split(' ', 1)[1]} 兵 {troops.name.split(' ', 1)[1]}"
+            check(button.description == expected,
+                  f"castle {castle} describes what its labels show: {button.description!r} != {expected!r}")
     kokudaka = player.status_value("石高")
-    check(kokudaka == 30, f"姫路's land yield reads 30 on the first turn, not {kokudaka}")
+    if not check(kokudaka == 30, f"姫路's land yield reads 30 on the first turn, not {kokudaka}"):
+        return True
 
     # A command, pressed through the bus: cultivating raises the land yield.
     cultivate = player.control("push button", "開墾")
