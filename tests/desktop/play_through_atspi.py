@@ -82,8 +82,11 @@ class Bus:
             self.pump()
             desktop = self.pyatspi.Registry.getDesktop(0)
             for app in desktop:
-                if app is not None and app.name == name:
-                    return app
+                try:
+                    if app is not None and app.name == name:
+                        return app
+                except Exception:  # a program that has just ended
+                    pass
             time.sleep(0.1)
         return None
 
@@ -333,14 +336,16 @@ def play(bus, player):
 
 def main():
     game = os.path.abspath(sys.argv[1])
-    # The game is random: a house can fall before the checks are through. A
-    # new game is started then, up to three in all.
-    for attempt in range(1, 4):
-        with PrivateSession() as session, tempfile.TemporaryDirectory() as workdir:
+    with PrivateSession() as session, tempfile.TemporaryDirectory() as workdir:
+        # The listener is registered before the game starts, so that the
+        # game's bridge knows from its start that name changes are wanted.
+        bus = Bus()
+        # The game is random: a house can fall before the checks are through.
+        # A new game is started then, up to three in all.
+        for attempt in range(1, 4):
             program = session.start_program(
                 [game], {"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
                 cwd=workdir)
-            bus = Bus()
             app = bus.application("Orvanta")
             if not check(app is not None, "the game appears on the accessibility bus"):
                 break
@@ -348,13 +353,14 @@ def main():
             if attempt == 1:
                 read_opening(bus, player)
             finished = play(bus, player)
-            still_running = program.poll() is None
-        if finished:
-            check(still_running, "the game is still running after the checks")
-            break
-        print(f"game {attempt}: the house fell before the checks were through; a new game", flush=True)
-    else:
-        check(False, "three games in a row ended before the checks were through")
+            if finished:
+                check(program.poll() is None, "the game is still running after the checks")
+                break
+            print(f"game {attempt}: the house fell before the checks were through; a new game", flush=True)
+            session.stop_program(program)
+            bus.name_changes.clear()
+        else:
+            check(False, "three games in a row ended before the checks were through")
     print(f"{'1 passed, 0 failed' if not failures else '0 passed, 1 failed'}")
     return 1 if failures else 0
 

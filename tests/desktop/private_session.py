@@ -16,6 +16,10 @@ import time
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 
+def _exit_on_sigterm(signum, frame):
+    raise SystemExit(128 + signum)
+
+
 class PrivateSession:
     def __init__(self, screen="1280x1024x24"):
         self.screen = screen
@@ -24,6 +28,8 @@ class PrivateSession:
         self.runtime_dir = None
 
     def __enter__(self):
+        # A test ended by SIGTERM (a time limit) still stops what it started.
+        signal.signal(signal.SIGTERM, _exit_on_sigterm)
         self.saved_environment = dict(os.environ)
         try:
             self._start()
@@ -119,3 +125,18 @@ class PrivateSession:
         env = dict(os.environ)
         env.update(environment or {})
         return self._spawn(arguments, env=env, **options)
+
+    def stop_program(self, process):
+        """Ends a program started in the session (and what it started)."""
+        if process.poll() is None:
+            try:
+                os.killpg(process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(process.pid, signal.SIGKILL)
+                process.wait()
+        if process in self.processes:
+            self.processes.remove(process)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 
+#include "battle.h"
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
@@ -104,7 +105,8 @@ class X11WindowStateTest : public QObject {
     state_.TargetProvince = 1;
     state_.Soldiers[9] = 4500;
     state_.Soldiers[1] = 1000;
-    ui::FormSensou battle(state_, random_, main_.get());
+    Battle fight(state_, random_);
+    ui::FormSensou battle(fight, main_.get());
     QVERIFY(ShowModal(&battle));
     const QStringList states = NetWmState(&battle);
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));

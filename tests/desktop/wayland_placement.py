@@ -38,6 +38,8 @@ class Weston:
         self.display = None
 
     def __enter__(self):
+        # A test ended by SIGTERM (a time limit) still stops the compositor.
+        signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
         env = dict(os.environ, XDG_RUNTIME_DIR=self.folder)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
             env.pop(name, None)

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "battle.h"
 #include "form1.h"
 #include "form_sensou.h"
 #include "modal.h"
@@ -147,7 +148,8 @@ int main(int argc, char* argv[]) {
     battle->Timer1->setInterval(1);
     battle->Timer1->start();
   });
-  form.FightBattle(BattleNames{U"羽柴秀吉", U"明智光秀", U"姫路", U"京"});
+  Battle battle(state, random);
+  form.FightBattle(battle);
   ui::ModalSeam::SetAnswerer({});
   return result;
 }
