@@ -163,27 +163,34 @@ class Player:
         except Exception:
             return False
         for window in windows:
-            if window is None:
-                continue
-            role = window.getRoleName()
-            if role in ("alert", "dialog") and window.name == "合戦":
-                self.read_battle(window)
-                continue
-            if role not in ("alert", "dialog"):
-                continue
-            ok = self.bus.find(window, role="push button", name="OK")
-            if ok is None:
-                continue
-            labels = [node.name for node in self.bus.find_all(window, "label") if node.name]
-            self.messages.append(" ".join(labels))
-            print("message:", self.messages[-1], flush=True)
-            self.bus.press(ok)
-            # The press is carried out after the request returns: wait for
-            # the box to close, so that it is answered only once.
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and self._still_open(window):
-                time.sleep(0.02)
+            try:
+                self._answer(window)
+            except Exception as error:  # a window that closed while it was read
+                print("a window closed while it was read:", error, flush=True)
         return True
+
+    def _answer(self, window):
+        """Presses OK on a message box, or reads a battle window."""
+        if window is None:
+            return
+        role = window.getRoleName()
+        if role in ("alert", "dialog") and window.name == "合戦":
+            self.read_battle(window)
+            return
+        if role not in ("alert", "dialog"):
+            return
+        ok = self.bus.find(window, role="push button", name="OK")
+        if ok is None:
+            return
+        labels = [node.name for node in self.bus.find_all(window, "label") if node.name]
+        self.messages.append(" ".join(labels))
+        print("message:", self.messages[-1], flush=True)
+        self.bus.press(ok)
+        # The press is carried out after the request returns: wait for
+        # the box to close, so that it is answered only once.
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and self._still_open(window):
+            time.sleep(0.02)
 
     def _still_open(self, window):
         self.bus.pump()
