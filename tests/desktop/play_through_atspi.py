@@ -314,9 +314,14 @@ def play(bus, player):
 
     # An attack, pressed through the bus on a later turn, and its battle read.
     attacked = None
-    for _ in range(12):
+    for turn in range(12):
         if not player.wait_until(player.players_turn, "the player's next turn"):
             return False
+        if turn == 0:
+            # With one province the player's next turn is in the next season:
+            # the season label's change came over the bus.
+            check(bus.wait_for(lambda: ("label", "秋") in bus.name_changes),
+                  f"the change of season to autumn was announced: {bus.name_changes[-8:]}")
         targets = [player.control("push button", name) for name in NEIGHBOURS]
         targets = [node for node in targets if node is not None and bus.is_enabled(node)
                    and not node.description.startswith("羽柴")]
