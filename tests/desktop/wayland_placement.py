@@ -1,12 +1,13 @@
 #!/usr/bin/python3
-"""The battle window opens centred over the main window on a Wayland desktop.
+"""The battle and end windows open centred over the main window on a Wayland
+desktop.
 
 Starts a headless Wayland compositor of its own (weston, with Xwayland) in a
 private runtime folder, runs the placement driver there as the game would
 run on such a desktop (WAYLAND_DISPLAY and DISPLAY set, no platform asked
 for), takes a screenshot through the compositor and lets the driver find both
 windows in it. Then the same with Qt's Wayland platform forced, which only
-shows (not checks) where the compositor alone puts the battle window.
+shows (not checks) where the compositor alone puts those windows.
 
 Usage: wayland_placement.py DRIVER"""
 
@@ -94,6 +95,7 @@ def run_driver(weston, driver, extra_env, keep_as):
     process = subprocess.Popen([driver], env=weston.environment(extra_env), cwd=weston.folder,
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
     lines = []
+    shots = 0
     try:
         for line in process.stdout:
             line = line.strip()
@@ -101,8 +103,9 @@ def run_driver(weston, driver, extra_env, keep_as):
             print("driver:", line, flush=True)
             if line == "ready":
                 shot = weston.screenshot()
+                shots += 1
                 if keep_as:
-                    shutil.copy(shot, keep_as)
+                    shutil.copy(shot, f"{keep_as}-{shots}.png")
                 process.stdin.write(shot + "\n")
                 process.stdin.flush()
         status = process.wait(timeout=60)
@@ -120,18 +123,20 @@ def main():
         os.chmod(folder, 0o700)
         with Weston(folder) as weston:
             status, lines = run_driver(weston, driver, {},
-                                       keep and os.path.join(keep, "wayland-session.png"))
+                                       keep and os.path.join(keep, "wayland-session"))
             check("platform xcb" in lines, f"on a Wayland session with Xwayland the game runs on X11: {lines[:1]}")
             check("environment QT_QPA_PLATFORM=" in lines,
                   "the platform preference is not passed on to programs the game starts")
             check(any(line.startswith("main window at") for line in lines), "the main window is in the screenshot")
             check(any(line.startswith("battle window at") for line in lines), "the battle window is in the screenshot")
-            check(status == 0, "the battle window is centred over the main window")
+            check(any(line.startswith("end window at") for line in lines), "the end window is in the screenshot")
+            check("battle centred, end centred" in lines and status == 0,
+                  "the battle and end windows are centred over the main window")
 
             # For comparison only: Qt's own Wayland platform, where the
             # compositor places the battle window.
             status, lines = run_driver(weston, driver, {"QT_QPA_PLATFORM": "wayland"},
-                                       keep and os.path.join(keep, "wayland-native.png"))
+                                       keep and os.path.join(keep, "wayland-native"))
             print(f"native Wayland, for comparison: centred = {status == 0}", flush=True)
     print("1 passed, 0 failed" if not failures else "0 passed, 1 failed")
     return 1 if failures else 0

@@ -1,14 +1,14 @@
-// Opens the main window and a battle over it as the game does, on the
-// platform the game itself would choose, and then finds both windows in a
-// screenshot of the whole screen taken by the compositor. The test script
-// that runs it takes the screenshot.
+// Opens the main window, a battle over it and then the end window as the
+// game does, on the platform the game itself would choose, and finds each
+// window in a screenshot of the whole screen taken by the compositor. The
+// test script that runs it takes the screenshots.
 //
 // Prints "platform NAME" and the QT_QPA_PLATFORM it leaves to the programs it
-// starts, then "ready" once the battle window is up, and
-// then reads the screenshot's path from its standard input. Prints where the
-// two windows were found, and exits 0 when the battle window's centre lies on
-// the main window's centre (within the half-height of a title bar), 1 when
-// not, 2 when a window was not found in the picture.
+// starts, then "ready" once the battle window is up, and then reads the
+// screenshot's path from its standard input; the same again for the end
+// window. Prints where the windows were found, and exits 0 when
+// the battle and end windows' centres lie on the main window's centre
+// (within half a title bar), 1 when not, 2 when a window was not found.
 
 #include <QApplication>
 #include <QImage>
@@ -23,6 +23,7 @@
 
 #include "battle.h"
 #include "form1.h"
+#include "form_end.h"
 #include "form_sensou.h"
 #include "modal.h"
 #include "module1.h"
@@ -87,6 +88,17 @@ std::optional<QPoint> FindMain(const QImage& shot, const QImage& own) {
   return std::nullopt;
 }
 
+// Asks the test script for a screenshot of the whole screen and loads it.
+QImage TakeScreenshot() {
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::string path;
+  std::getline(std::cin, path);
+  const QImage shot = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+  std::printf("screenshot %dx%d\n", shot.width(), shot.height());
+  return shot;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -115,41 +127,58 @@ int main(int argc, char* argv[]) {
   state.DefendingDaimyo = 1;
   state.Soldiers[9] = 4500;
   state.Soldiers[1] = 1000;
-  int result = 2;
+  // Each window's verdict: 0 centred, 1 not, 2 not found.
+  int battleResult = 2;
+  int endResult = 2;
+  // The end window covers the whole main window: the main window is found
+  // in the battle's screenshot, and it does not move.
+  std::optional<QPoint> mainAt;
   ui::ModalSeam::SetAnswerer([&](QDialog* window) {
+    if (!QTest::qWaitForWindowExposed(window)) return;
     auto* battle = qobject_cast<ui::FormSensou*>(window);
-    if (battle == nullptr) return;
-    battle->Timer1->stop();  // hold the picture still for the screenshot
-    if (!QTest::qWaitForWindowExposed(battle)) return;
+    if (battle) battle->Timer1->stop();  // hold the picture still
+    auto* end = qobject_cast<ui::FormEnd*>(window);
+    if (end) end->Timer1->stop();
     QTest::qWait(500);
-    std::printf("ready\n");
-    std::fflush(stdout);
-    std::string path;
-    std::getline(std::cin, path);
-    const QImage shot = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
-    const auto battleAt = FindBattle(shot, battle->size());
-    const auto mainAt = FindMain(shot, own);
-    std::printf("screenshot %dx%d\n", shot.width(), shot.height());
+    const QImage shot = TakeScreenshot();
+    if (!mainAt) mainAt = FindMain(shot, own);
     if (mainAt) std::printf("main window at %d,%d size %dx%d\n", mainAt->x(), mainAt->y(), own.width(), own.height());
-    if (battleAt) std::printf("battle window at %d,%d size %dx%d\n", battleAt->x(), battleAt->y(), battle->width(), battle->height());
-    if (mainAt && battleAt) {
+    std::optional<QPoint> at;
+    if (battle) {
+      at = FindBattle(shot, battle->size());
+    } else {
+      // The end window: where a block of its own picture matches.
+      const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      at = FindBlock(shot, drawn, QRect(drawn.width() / 2 - 20, drawn.height() / 2 - 20, 40, 40));
+    }
+    const char* name = battle ? "battle" : "end";
+    if (at) std::printf("%s window at %d,%d size %dx%d\n", name, at->x(), at->y(), window->width(), window->height());
+    int& result = battle ? battleResult : endResult;
+    if (mainAt && at) {
       const QPoint mainCentre = *mainAt + QPoint(own.width() / 2, own.height() / 2);
-      const QPoint battleCentre = *battleAt + QPoint(battle->width() / 2, battle->height() / 2);
-      const QPoint off = battleCentre - mainCentre;
-      std::printf("battle centre - main centre = %d,%d\n", off.x(), off.y());
+      const QPoint centre = *at + QPoint(window->width() / 2, window->height() / 2);
+      const QPoint off = centre - mainCentre;
+      std::printf("%s centre - main centre = %d,%d\n", name, off.x(), off.y());
       // Qt centres over the main window's frame as the window manager tells
       // it; a compositor that draws a frame without telling (weston) leaves
-      // the battle window off the centre of the inside by up to half the
-      // frame: a border of a few pixels, a title bar of up to 60.
+      // the window off the centre of the inside by up to half the frame: a
+      // border of a few pixels, a title bar of up to 60.
       result = (std::abs(off.x()) <= 8 && off.y() <= 8 && off.y() >= -32) ? 0 : 1;
     }
     std::fflush(stdout);
-    // Let the battle finish at once and close itself.
-    battle->Timer1->setInterval(1);
-    battle->Timer1->start();
+    if (battle) {
+      // Let the battle finish at once and close itself.
+      battle->Timer1->setInterval(1);
+      battle->Timer1->start();
+    } else {
+      window->close();
+    }
   });
   Battle battle(state, random);
   form.FightBattle(battle);
+  form.ShowEndScreen(Outcome::Victory, U"1600\r\n羽柴秀吉は天下人となりました\r\nおめでとうございます");
   ui::ModalSeam::SetAnswerer({});
-  return result;
+  std::printf("battle %s, end %s\n", battleResult == 0 ? "centred" : "not centred",
+              endResult == 0 ? "centred" : "not centred");
+  return std::max(battleResult, endResult);
 }
