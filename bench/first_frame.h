@@ -1,18 +1,22 @@
 #pragma once
-// Shared by the two start-up programs: end the program as soon as a window
-// has drawn its first frame, and report the process's peak memory.
+// Shared by the start-up programs: end the program as soon as a window has
+// drawn its first frame, after telling orvanta-startup-probe when that was.
 
-#include <QApplication>
 #include <QEvent>
-#include <QFile>
+#include <QGuiApplication>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace orvanta::bench {
 
-// Quits the application right after the watched window's first paint.
+// Watches a window; right after its first paint (the whole window painted
+// and handed to the window system) it makes sure the display server has the
+// frame, writes one byte to the descriptor named by ORVANTA_FIRST_FRAME_FD if
+// that is set, and ends the process at once. Ending without tearing down
+// keeps the peak memory that of the start-up alone.
 class QuitAfterFirstFrame : public QObject {
  public:
   explicit QuitAfterFirstFrame(QWidget* window) { window->installEventFilter(this); }
@@ -21,25 +25,25 @@ class QuitAfterFirstFrame : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
-      // Queued: the frame is painted and flushed before the loop ends.
-      QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+      // Queued: it runs once the paint of every child and the flush are done.
+      QTimer::singleShot(0, qApp, [] { Report(); });
     }
     return false;
   }
 
  private:
+  static void Report() {
+    // A round trip to the display server (on X11): every drawing request the
+    // program has sent, the frame's included, has then been carried out.
+    QGuiApplication::sync();
+    if (const char* fd = std::getenv("ORVANTA_FIRST_FRAME_FD")) {
+      const char byte = 'f';
+      [[maybe_unused]] const ssize_t written = ::write(std::atoi(fd), &byte, 1);
+    }
+    std::_Exit(0);
+  }
+
   bool seen_ = false;
 };
-
-// Prints the peak resident memory (VmHWM) of this process, in KiB.
-inline void PrintPeakMemory() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    if (line.startsWith("VmHWM:")) {
-      std::printf("peak_kib %lld\n", line.mid(6).trimmed().split(' ').first().toLongLong());
-    }
-  }
-}
 
 }  // namespace orvanta::bench

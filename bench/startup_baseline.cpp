@@ -13,7 +13,5 @@ int main(int argc, char* argv[]) {
   window.setFixedSize(640, 400);
   orvanta::bench::QuitAfterFirstFrame quit(&window);
   window.show();
-  const int status = app.exec();
-  orvanta::bench::PrintPeakMemory();
-  return status;
+  return app.exec();
 }

@@ -1,7 +1,9 @@
-// Start-up of the real game: the main window with its pictures and fonts,
-// shown, then the program ends after its first frame.
+// Start-up of the real game: the same start-up as the game program's main
+// (application set-up, the main window with its pictures and fonts, centred
+// and shown), except that the program ends right after the first frame.
 
 #include <QApplication>
+#include <memory>
 
 #include "first_frame.h"
 #include "form1.h"
@@ -11,13 +13,11 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  orvanta::ui::SetUpApplication("orvanta-startup-bench");
+  orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
   orvanta::Module1 state;
   orvanta::EngineRandom random;
-  orvanta::ui::Form1 form(state, random);
-  orvanta::bench::QuitAfterFirstFrame quit(&form);
-  form.show();
-  const int status = app.exec();
-  orvanta::bench::PrintPeakMemory();
-  return status;
+  std::unique_ptr<orvanta::bench::QuitAfterFirstFrame> quit;
+  return orvanta::ui::RunProgram(app, state, random, [&quit](orvanta::ui::Form1& form) {
+    quit = std::make_unique<orvanta::bench::QuitAfterFirstFrame>(&form);
+  });
 }

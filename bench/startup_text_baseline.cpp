@@ -18,7 +18,5 @@ int main(int argc, char* argv[]) {
   label.setFont(orvanta::ui::GameFont(14.25, true));
   orvanta::bench::QuitAfterFirstFrame quit(&window);
   window.show();
-  const int status = app.exec();
-  orvanta::bench::PrintPeakMemory();
-  return status;
+  return app.exec();
 }
