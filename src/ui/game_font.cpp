@@ -1,18 +1,41 @@
 #include "game_font.h"
 
+#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
+#include <qpa/qplatformfontdatabase.h>
 
 namespace orvanta::ui {
+namespace {
+
+// Installed Japanese Gothics that stand in for the game's face, best first.
+QStringList JapaneseGothics() {
+  return {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+}
+
+}  // namespace
 
 void InstallFontSubstitution() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  // A substitution is only consulted when the family itself is not installed,
-  // so it can be set without enumerating the fonts (which is slow at start-up).
-  QFont::insertSubstitutions(QString::fromUtf16(kGameFontFamily), {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                                      QStringLiteral("Noto Sans CJK JP")});
+  const QString gameFamily = QString::fromUtf16(kGameFontFamily);
+  // Listing the families reads the font configuration, which the first text
+  // drawn needs anyway.
+  const QStringList families = QFontDatabase::families();
+  if (families.contains(gameFamily, Qt::CaseInsensitive)) return;
+  for (const QString& gothic : JapaneseGothics()) {
+    if (families.contains(gothic, Qt::CaseInsensitive)) {
+      // The game's face becomes another name of the installed Gothic, so a
+      // font asking for it finds that face at once. (A substitution would only
+      // be tried after a search through every installed font for each kind
+      // of character, a large part of the start-up's font work.)
+      QPlatformFontDatabase::registerAliasToFontFamily(gothic, gameFamily);
+      return;
+    }
+  }
+  // None of them is installed: let the font matching pick what it can.
+  QFont::insertSubstitutions(gameFamily, JapaneseGothics());
 }
 
 QFont GameFont(double pointSize, bool bold) {
