@@ -1,6 +1,10 @@
 #include "pictures.h"
 
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
 #include <QString>
+#include <array>
 
 namespace orvanta::ui {
 namespace {
@@ -21,6 +25,62 @@ QString ResourceName(Picture picture) {
   return {};
 }
 
+// Decodes one of the embedded PNG pictures. The format is named and never
+// guessed from the contents: guessing would load every image format plugin
+// (and the libraries they need) only to ask each whether it reads the file.
+QImage DecodePng(const QString& resource) {
+  QImageReader reader(resource, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
+// The program icon, drawn at these sizes (square).
+constexpr std::array<int, 4> kIconSides = {16, 32, 48, 256};
+
+// The program icon, decoded at the size asked for when it is asked for and
+// not kept: a window system reads it when it creates a window (X11 hands all
+// sizes to the window manager then), and some platforms never do.
+class ProgramIconEngine final : public QIconEngine {
+ public:
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = Side(size);
+    return QSize(side, side).scaled(size.boundedTo(QSize(side, side)), Qt::KeepAspectRatio);
+  }
+
+  // The drawing of the nearest size not smaller than asked (else the largest),
+  // scaled down when it is larger; the same in every mode and state.
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    QPixmap drawing = QPixmap::fromImage(DecodePng(QStringLiteral(":/pictures/icon-%1.png").arg(Side(size))));
+    const QSize fitted = actualSize(size, mode, state);
+    if (drawing.size() != fitted) drawing = drawing.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return drawing;
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const qreal ratio = painter->device()->devicePixelRatio();
+    QPixmap drawing = pixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state);
+    drawing.setDevicePixelRatio(ratio);
+    painter->drawPixmap(rect, drawing);
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (int side : kIconSides) sizes.append(QSize(side, side));
+    return sizes;
+  }
+
+  QIconEngine* clone() const override { return new ProgramIconEngine; }
+  QString key() const override { return QStringLiteral("OrvantaProgramIcon"); }
+
+ private:
+  static int Side(const QSize& size) {
+    for (int side : kIconSides) {
+      if (side >= size.width() && side >= size.height()) return side;
+    }
+    return kIconSides.back();
+  }
+};
+
 }  // namespace
 
 QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
@@ -28,21 +88,15 @@ QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
   // Each picture is also drawn at twice the size; a screen of ratio 2 (or
   // any ratio above 1) gets that one, so that it is not scaled up blurred.
   if (devicePixelRatio > 1.0) {
-    QPixmap sharp(base + QStringLiteral("@2x.png"), "PNG");
+    QPixmap sharp = QPixmap::fromImage(DecodePng(base + QStringLiteral("@2x.png")));
     sharp.setDevicePixelRatio(2.0);
     return sharp;
   }
-  QPixmap normal(base + QStringLiteral(".png"), "PNG");
+  QPixmap normal = QPixmap::fromImage(DecodePng(base + QStringLiteral(".png")));
   normal.setDevicePixelRatio(1.0);
   return normal;
 }
 
-QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48, 256}) {
-    icon.addFile(QStringLiteral(":/pictures/icon-%1.png").arg(size), QSize(size, size));
-  }
-  return icon;
-}
+QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }
 
 }  // namespace orvanta::ui

@@ -14,7 +14,7 @@ enum class Picture { Map, HelpLink, HomeLink, Victory, Defeat };
 // else the normal one. Its device-independent size is always the normal size.
 QPixmap LoadPicture(Picture picture, qreal devicePixelRatio);
 
-// The program icon with all its sizes.
+// The program icon with all its sizes, each decoded only when asked for.
 QIcon ProgramIcon();
 
 }  // namespace orvanta::ui
