@@ -120,6 +120,10 @@ class TestPictures : public QObject {
   void loadedSizes_data();
   void loadedSizes();
   void programIconSizes();
+  void loadedPixels_data();
+  void loadedPixels();
+  void programIconDrawings_data();
+  void programIconDrawings();
 
   void mapUsesOnlyItsColours_data();
   void mapUsesOnlyItsColours();
@@ -235,6 +239,58 @@ void TestPictures::programIconSizes() {
     QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
     QCOMPARE(icon.pixmap(QSize(size, size), 1.0).size(), QSize(size, size));
   }
+}
+
+void TestPictures::loadedPixels_data() {
+  QTest::addColumn<Picture>("picture");
+  QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<QString>("file");
+  const struct {
+    const char* name;
+    Picture picture;
+  } pictures[] = {{"map", Picture::Map},         {"help-link", Picture::HelpLink},
+                  {"home-link", Picture::HomeLink}, {"victory", Picture::Victory},
+                  {"defeat", Picture::Defeat}};
+  for (const auto& p : pictures) {
+    QTest::addRow("%s", p.name) << p.picture << 1.0 << QString::fromLatin1(p.name) + ".png";
+    QTest::addRow("%s@2x", p.name) << p.picture << 2.0 << QString::fromLatin1(p.name) + "@2x.png";
+  }
+}
+
+void TestPictures::loadedPixels() {
+  // What the windows get is the drawing itself, pixel for pixel.
+  QFETCH(Picture, picture);
+  QFETCH(qreal, ratio);
+  QFETCH(QString, file);
+  const QImage loaded = LoadPicture(picture, ratio).toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(loaded, LoadImage(file));
+}
+
+void TestPictures::programIconDrawings_data() {
+  QTest::addColumn<int>("asked");
+  QTest::addColumn<int>("expected");
+  QTest::addColumn<int>("drawing");  // the drawing it comes from
+  QTest::newRow("16") << 16 << 16 << 16;
+  QTest::newRow("32") << 32 << 32 << 32;
+  QTest::newRow("48") << 48 << 48 << 48;
+  QTest::newRow("256") << 256 << 256 << 256;
+  QTest::newRow("24 from 32") << 24 << 24 << 32;
+  QTest::newRow("100 from 256") << 100 << 100 << 256;
+  QTest::newRow("512 not enlarged") << 512 << 256 << 256;
+}
+
+void TestPictures::programIconDrawings() {
+  // Each size is the drawing made for it; a size between is the next larger
+  // drawing reduced, never a smaller one enlarged.
+  QFETCH(int, asked);
+  QFETCH(int, expected);
+  QFETCH(int, drawing);
+  const QIcon icon = ProgramIcon();
+  const QImage image = icon.pixmap(QSize(asked, asked), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
+  QCOMPARE(image.size(), QSize(expected, expected));
+  QCOMPARE(icon.actualSize(QSize(asked, asked)), QSize(expected, expected));
+  const QImage source = LoadImage(QStringLiteral("icon-%1.png").arg(drawing));
+  QCOMPARE(image, source.scaled(expected, expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void TestPictures::mapUsesOnlyItsColours_data() {
