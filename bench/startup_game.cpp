@@ -12,12 +12,16 @@
 #include "random.h"
 
 int main(int argc, char* argv[]) {
+  orvanta::bench::Mark("main");
   QApplication app(argc, argv);
+  orvanta::bench::Mark("application");
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
+  orvanta::bench::Mark("set-up");
   orvanta::Module1 state;
   orvanta::EngineRandom random;
   std::unique_ptr<orvanta::bench::QuitAfterFirstFrame> quit;
   return orvanta::ui::RunProgram(app, state, random, [&quit](orvanta::ui::Form1& form) {
+    orvanta::bench::Mark("window-built");
     quit = std::make_unique<orvanta::bench::QuitAfterFirstFrame>(&form);
   });
 }

@@ -11,7 +11,9 @@
 // used, user and system (from wait4 too; less disturbed by other load on the
 // machine than the wall times). X11 is watched when
 // QT_QPA_PLATFORM is xcb and DISPLAY is set; the X server must run no window
-// manager and no other client that maps windows meanwhile.
+// manager and no other client that maps windows meanwhile. The program is
+// told the starting moment (ORVANTA_PROBE_START_US, microseconds on the
+// monotonic clock) for the marks it may print (first_frame.h).
 //
 // Usage: orvanta-startup-probe PROGRAM [ARGUMENT...]
 
@@ -84,6 +86,7 @@ int main(int argc, char* argv[]) {
     // The write end stays open across exec; the program is told its number.
     fcntl(frame[1], F_SETFD, 0);
     setenv("ORVANTA_FIRST_FRAME_FD", std::to_string(frame[1]).c_str(), 1);
+    setenv("ORVANTA_PROBE_START_US", std::to_string(start).c_str(), 1);
     execvp(argv[1], argv + 1);
     _exit(127);
   }

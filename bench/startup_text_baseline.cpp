@@ -10,12 +10,15 @@
 #include "game_font.h"
 
 int main(int argc, char* argv[]) {
+  orvanta::bench::Mark("main");
   QApplication app(argc, argv);
+  orvanta::bench::Mark("application");
   QWidget window;
   window.setWindowTitle(QStringLiteral("Orvanta"));
   window.setFixedSize(640, 400);
   QLabel label(QStringLiteral("大名を選んでください。"), &window);
   label.setFont(orvanta::ui::GameFont(14.25, true));
+  orvanta::bench::Mark("window-built");
   orvanta::bench::QuitAfterFirstFrame quit(&window);
   window.show();
   return app.exec();
