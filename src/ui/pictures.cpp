@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <array>
 
 namespace orvanta::ui {
@@ -37,9 +38,11 @@ QImage DecodePng(const QString& resource) {
 // The program icon, drawn at these sizes (square).
 constexpr std::array<int, 4> kIconSides = {16, 32, 48, 256};
 
-// The program icon, decoded at the size asked for when it is asked for and
-// not kept: a window system reads it when it creates a window (X11 hands all
-// sizes to the window manager then), and some platforms never do.
+// The program icon, each size decoded the first time it is asked for: a
+// window system reads the icon when it creates a window (X11 hands all sizes
+// to the window manager then, twice), and some platforms never do. A drawing
+// is kept as decoded, with its palette (about 70 KiB for all four), and made
+// a pixmap only for the one who asks.
 class ProgramIconEngine final : public QIconEngine {
  public:
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -50,7 +53,7 @@ class ProgramIconEngine final : public QIconEngine {
   // The drawing of the nearest size not smaller than asked (else the largest),
   // scaled down when it is larger; the same in every mode and state.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    QPixmap drawing = QPixmap::fromImage(DecodePng(QStringLiteral(":/pictures/icon-%1.png").arg(Side(size))));
+    QPixmap drawing = QPixmap::fromImage(Drawing(Side(size)));
     const QSize fitted = actualSize(size, mode, state);
     if (drawing.size() != fitted) drawing = drawing.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return drawing;
@@ -69,16 +72,25 @@ class ProgramIconEngine final : public QIconEngine {
     return sizes;
   }
 
-  QIconEngine* clone() const override { return new ProgramIconEngine; }
+  QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
   QString key() const override { return QStringLiteral("OrvantaProgramIcon"); }
 
  private:
+  const QImage& Drawing(int side) {
+    const auto index = std::find(kIconSides.begin(), kIconSides.end(), side) - kIconSides.begin();
+    QImage& drawing = drawings_[index];
+    if (drawing.isNull()) drawing = DecodePng(QStringLiteral(":/pictures/icon-%1.png").arg(side));
+    return drawing;
+  }
+
   static int Side(const QSize& size) {
     for (int side : kIconSides) {
       if (side >= size.width() && side >= size.height()) return side;
     }
     return kIconSides.back();
   }
+
+  std::array<QImage, kIconSides.size()> drawings_;
 };
 
 }  // namespace
