@@ -53,10 +53,15 @@ class ProgramIconEngine final : public QIconEngine {
   // The drawing of the nearest size not smaller than asked (else the largest),
   // scaled down when it is larger; the same in every mode and state.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    QPixmap drawing = QPixmap::fromImage(Drawing(Side(size)));
+    QImage drawing = Drawing(Side(size));
     const QSize fitted = actualSize(size, mode, state);
-    if (drawing.size() != fitted) drawing = drawing.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return drawing;
+    if (drawing.size() != fitted) {
+      drawing = drawing.convertToFormat(QImage::Format_RGB32).scaled(fitted, Qt::IgnoreAspectRatio,
+                                                                     Qt::SmoothTransformation);
+    }
+    // In the format X11 hands on to the window manager, so that it is not
+    // converted once more there (the 256-pixel one is 256 KiB each time).
+    return QPixmap::fromImage(drawing.convertToFormat(QImage::Format_ARGB32), Qt::NoFormatConversion);
   }
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
