@@ -7,12 +7,14 @@
 
 #include "first_frame.h"
 #include "form1.h"
+#include "game_font.h"
 #include "module1.h"
 #include "program.h"
 #include "random.h"
 
 int main(int argc, char* argv[]) {
   orvanta::bench::Mark("main");
+  orvanta::ui::StartReadingFontConfiguration();
   QApplication app(argc, argv);
   orvanta::bench::Mark("application");
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);

@@ -9,6 +9,11 @@ namespace orvanta::ui {
 
 inline constexpr char16_t kGameFontFamily[] = u"ＭＳ Ｐゴシック";
 
+// Starts reading the system's font configuration on a thread of its own, so
+// that it goes on while the application connects to the display; call it
+// first thing in main. The first use of a font waits until it is done.
+void StartReadingFontConfiguration();
+
 // Maps the game's face to an installed Japanese Gothic if it is missing.
 // Runs once; GameFont calls it, and main calls it before any widget exists.
 void InstallFontSubstitution();
