@@ -1,6 +1,7 @@
 // Start-up of the real game: the same start-up as the game program's main
-// (application set-up, the main window with its pictures and fonts, centred
-// and shown), except that the program ends right after the first frame.
+// (the font configuration read ahead, the application on the preferred
+// platform and its set-up, the main window with its pictures and fonts,
+// centred and shown), except that the program ends after the first frame.
 
 #include <QApplication>
 #include <memory>
@@ -9,20 +10,21 @@
 #include "form1.h"
 #include "game_font.h"
 #include "module1.h"
+#include "platform_choice.h"
 #include "program.h"
 #include "random.h"
 
 int main(int argc, char* argv[]) {
   orvanta::bench::Mark("main");
   orvanta::ui::StartReadingFontConfiguration();
-  QApplication app(argc, argv);
+  const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::bench::Mark("application");
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
   orvanta::bench::Mark("set-up");
   orvanta::Module1 state;
   orvanta::EngineRandom random;
   std::unique_ptr<orvanta::bench::QuitAfterFirstFrame> quit;
-  return orvanta::ui::RunProgram(app, state, random, [&quit](orvanta::ui::Form1& form) {
+  return orvanta::ui::RunProgram(*app, state, random, [&quit](orvanta::ui::Form1& form) {
     orvanta::bench::Mark("window-built");
     quit = std::make_unique<orvanta::bench::QuitAfterFirstFrame>(&form);
   });
