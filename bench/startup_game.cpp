@@ -8,7 +8,6 @@
 
 #include "first_frame.h"
 #include "form1.h"
-#include "game_font.h"
 #include "module1.h"
 #include "platform_choice.h"
 #include "program.h"
@@ -16,7 +15,6 @@
 
 int main(int argc, char* argv[]) {
   orvanta::bench::Mark("main");
-  orvanta::ui::StartReadingFontConfiguration();
   const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::bench::Mark("application");
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);

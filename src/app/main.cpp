@@ -2,14 +2,12 @@
 
 #include <QApplication>
 
-#include "game_font.h"
 #include "module1.h"
 #include "platform_choice.h"
 #include "program.h"
 #include "random.h"
 
 int main(int argc, char* argv[]) {
-  orvanta::ui::StartReadingFontConfiguration();
   const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
   orvanta::Module1 state;

@@ -13,7 +13,7 @@ void SetUpApplication(const char* desktopFileName) {
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
   QApplication::setWindowIcon(ProgramIcon());
-  InstallFontSubstitution();
+  GameFontFamily();  // the face chosen before any widget asks for it
 }
 
 int RunProgram(QApplication& app, Module1& state, Random& random,

@@ -2,6 +2,7 @@
 // the opening texts, the status panel's rows, the link highlight and links.
 
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -228,10 +229,14 @@ class Form1LayoutTest : public QObject {
   }
 
   void japaneseGothicFace() {
-    // Every text asks for the game's face by name and gets a Japanese Gothic.
+    // Every text asks for the game's face by name where it is installed, else
+    // for IPA P Gothic by its own name, and gets a Japanese Gothic.
+    const QString asked = QFontDatabase::families().contains(QStringLiteral("ＭＳ Ｐゴシック"))
+                              ? QStringLiteral("ＭＳ Ｐゴシック")
+                              : QStringLiteral("IPAPGothic");
     for (QWidget* widget : std::initializer_list<QWidget*>{form_->Label6[0], form_->Label1, form_->Command1[0],
                                                            form_->Label9[0], form_->Label12}) {
-      QCOMPARE(widget->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+      QCOMPARE(widget->font().family(), asked);
       const QString face = QFontInfo(widget->font()).family();
       QVERIFY2(face.contains(QStringLiteral("IPA")) || face == QStringLiteral("ＭＳ Ｐゴシック"), qPrintable(face));
     }
