@@ -30,6 +30,17 @@
 
 namespace orvanta::test {
 
+// Cuts a battle's one-second pause after its last round short: the closing
+// tick is delivered as soon as the pause has begun.
+inline void CutClosingPauseShort(ui::FormSensou* battle) {
+  auto* closer = new QTimer(battle);
+  closer->setInterval(1);
+  QObject::connect(closer, &QTimer::timeout, battle, [battle] {
+    if (battle->Timer1->interval() >= 1000) battle->BattleRound();
+  });
+  closer->start();
+}
+
 // The main window, watched: every turn that begins and the end of the
 // program are reported to the playthrough.
 class WatchedForm1 : public ui::Form1 {
@@ -158,14 +169,7 @@ class Playthrough {
     } else if (auto* battle = qobject_cast<ui::FormSensou*>(window)) {
       ++battles;
       QTest::keyClick(battle, Qt::Key_Space);  // any key: rounds at full speed
-      // The one-second pause after the last round is cut short: the closing
-      // tick is delivered as soon as the pause has begun.
-      auto* closer = new QTimer(battle);
-      closer->setInterval(1);
-      QObject::connect(closer, &QTimer::timeout, battle, [battle] {
-        if (battle->Timer1->interval() >= 1000) battle->BattleRound();
-      });
-      closer->start();
+      CutClosingPauseShort(battle);
     } else if (auto* end = qobject_cast<ui::FormEnd*>(window)) {
       endPicture = end->Image1[0]->isVisible() ? 0 : end->Image1[1]->isVisible() ? 1 : -1;
       endText = end->Label1->text();

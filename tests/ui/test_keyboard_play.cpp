@@ -18,11 +18,11 @@
 #include "form_end.h"
 #include "form_sensou.h"
 #include "game.h"
-#include "screen.h"
 #include "links.h"
 #include "module1.h"
 #include "playthrough.h"
 #include "random.h"
+#include "screen.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -359,13 +359,7 @@ class KeyboardPlayTest : public QObject {
       } else if (auto* battle = qobject_cast<ui::FormSensou*>(window)) {
         ++battles;
         press(battle, Qt::Key_Space);  // any key: rounds at full speed
-        // The one-second pause after the last round is cut short.
-        auto* closer = new QTimer(battle);
-        closer->setInterval(1);
-        QObject::connect(closer, &QTimer::timeout, battle, [battle] {
-          if (battle->Timer1->interval() >= 1000) battle->BattleRound();
-        });
-        closer->start();
+        test::CutClosingPauseShort(battle);
       } else if (auto* end = qobject_cast<ui::FormEnd*>(window)) {
         endText = end->Label1->text();
         QMetaObject::invokeMethod(end->Timer1, "timeout");
