@@ -17,6 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, exit_status  # noqa: E402
 from private_session import PrivateSession  # noqa: E402
 
 CASTLES = ["京", "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸", "米沢",
@@ -31,15 +32,6 @@ STATUS_CAPTIONS = ["石高", "町", "米", "金", "兵", "鉄砲", "訓練"]
 HOUSE_CASTLE = "姫路"
 HOUSE_HEAD = "羽柴秀吉"
 NEIGHBOURS = ["京", "安芸", "土佐"]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
 
 
 class Bus:
@@ -373,8 +365,7 @@ def main():
             bus.name_changes.clear()
         else:
             check(False, "three games in a row ended before the checks were through")
-    print(f"{'1 passed, 0 failed' if not failures else '0 passed, 1 failed'}")
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":

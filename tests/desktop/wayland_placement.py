@@ -21,14 +21,8 @@ import sys
 import tempfile
 import time
 
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import check, exit_status  # noqa: E402
 
 
 class Weston:
@@ -138,8 +132,7 @@ def main():
             status, lines = run_driver(weston, driver, {"QT_QPA_PLATFORM": "wayland"},
                                        keep and os.path.join(keep, "wayland-native"))
             print(f"native Wayland, for comparison: centred = {status == 0}", flush=True)
-    print("1 passed, 0 failed" if not failures else "0 passed, 1 failed")
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":
