@@ -80,8 +80,9 @@ void PlayOneGame(PaceRecord& record, const QElapsedTimer& clock, const std::func
   auto now = [&] { return clock.nsecsElapsed() / 1e6; };
   Module1 state;
   EngineRandom random;
-  ui::Form1 form(state, random);
-  Game& game = form.TheGame();
+  ui::Form1 form;
+  Game game(state, random, form);
+  form.Start(game);
   ++record.games;
   record.runs.emplace_back();
 

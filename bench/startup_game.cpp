@@ -8,6 +8,7 @@
 
 #include "first_frame.h"
 #include "form1.h"
+#include "game.h"
 #include "module1.h"
 #include "platform_choice.h"
 #include "program.h"
@@ -21,9 +22,10 @@ int main(int argc, char* argv[]) {
   orvanta::bench::Mark("set-up");
   orvanta::Module1 state;
   orvanta::EngineRandom random;
-  std::unique_ptr<orvanta::bench::QuitAfterFirstFrame> quit;
-  return orvanta::ui::RunProgram(*app, state, random, [&quit](orvanta::ui::Form1& form) {
-    orvanta::bench::Mark("window-built");
-    quit = std::make_unique<orvanta::bench::QuitAfterFirstFrame>(&form);
-  });
+  orvanta::ui::Form1 window;
+  orvanta::Game game(state, random, window);
+  window.Start(game);
+  orvanta::bench::Mark("window-built");
+  const orvanta::bench::QuitAfterFirstFrame quit(&window);
+  return orvanta::ui::RunProgram(*app, window);
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "form1.h"
+#include "game.h"
 #include "module1.h"
 #include "platform_choice.h"
 #include "program.h"
@@ -10,7 +12,13 @@
 int main(int argc, char* argv[]) {
   const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
+  // The one game of the run: its position, its random source and its rules.
+  // The window is built first because the rules tell it what to show; it
+  // gets the rules only as the receiver of its clicks and ticks.
   orvanta::Module1 state;
   orvanta::EngineRandom random;
-  return orvanta::ui::RunProgram(*app, state, random);
+  orvanta::ui::Form1 window;
+  orvanta::Game game(state, random, window);
+  window.Start(game);
+  return orvanta::ui::RunProgram(*app, window);
 }

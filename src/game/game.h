@@ -11,6 +11,7 @@
 #include <string>
 
 #include "command.h"
+#include "game_input.h"
 #include "screen.h"
 
 namespace orvanta {
@@ -18,26 +19,32 @@ namespace orvanta {
 struct Module1;
 class Random;
 
-class Game {
+class Game : public GameInput {
  public:
+  // The rules over the shared position, the random source and the screen
+  // they tell. Nothing is shown or drawn until StartNewGame, so the screen
+  // may still be finishing its own set-up when the rules are built.
   Game(Module1& state, Random& random, Screen& screen);
 
   // --- Entry points from the main window ---------------------------------
   // Starts a game: the clock stopped, the random source seeded from the
   // clock, the prompt to choose a house, the opening position written and
   // drawn, every castle clickable and no command.
-  void StartNewGame();
-  // Click on castle button Command2(k), k = 0..13: the choice of the house
-  // before play, a transfer or an attack during play. Refused (changing
-  // nothing) unless the castle is in Legal().
-  void CastleClicked(int k);
+  void StartNewGame() override;
+  // Click on the castle button of province k + 1, k = 0..13: the choice of
+  // the house before play, a transfer or an attack during play. Refused
+  // (changing nothing) unless the castle is in Legal().
+  void CastleClicked(int k) override;
   // Click on a command button: a domestic action or pass. Refused (changing
   // nothing) unless the command is in Legal().
-  void CommandClicked(Command command);
+  void CommandClicked(Command command) override;
   // Tick of the 100 ms clock: plays the pending computer turn, if any. A tick
   // that comes while a turn is still running (inside one of its modal boxes
   // or the battle) is ignored.
-  void ClockTicked();
+  void ClockTicked() override;
+  // Runs `show` holding back turns and clicks, unless a turn is running or
+  // the game is over; returns whether it ran.
+  bool ShowBetweenTurns(const std::function<void()>& show) override;
   // Runs f while holding back the computer's turns and the player's clicks
   // (a modal box of the windows' own that is not part of a turn).
   template <typename F>

@@ -28,7 +28,7 @@ struct MapView {
 struct StatusView {
   std::u32string castle;
   std::u32string head;  // full name of the acting head
-  // The value labels in element order: 石高, 町, 米, 金, 兵, 訓練, 鉄砲.
+  // The values in this order: 石高, 町, 米, 金, 兵, 訓練, 鉄砲.
   std::array<std::u32string, 7> values;
 };
 
@@ -49,11 +49,17 @@ class Screen {
   // Shows one province and its acting head in the status panel.
   virtual void RefreshStatus(const StatusView& status) = 0;
 
-  virtual void SetYearLabel(const std::u32string& text) = 0;    // Label7
-  virtual void SetSeasonLabel(const std::u32string& text) = 0;  // Label8
-  virtual void SetTurnCaption(const std::u32string& text) = 0;  // Label1
-  virtual void SetOwnerLabel(int province, const std::u32string& text) = 0;  // Label6(p - 1)
-  virtual void SetTroopLabel(int province, const std::u32string& text) = 0;  // Label4(p - 1)
+  // Shows the year in the map's corner.
+  virtual void SetYearLabel(const std::u32string& text) = 0;
+  // Shows the season beside the year.
+  virtual void SetSeasonLabel(const std::u32string& text) = 0;
+  // Shows the line under the year: the prompt to choose a house, then whose
+  // turn it is.
+  virtual void SetTurnCaption(const std::u32string& text) = 0;
+  // Shows the short name of the head holding province 1..14 under its castle.
+  virtual void SetOwnerLabel(int province, const std::u32string& text) = 0;
+  // Shows the troops of province 1..14 under its castle.
+  virtual void SetTroopLabel(int province, const std::u32string& text) = 0;
 
   // Enables exactly the castle and command buttons of `moves`.
   virtual void ShowLegalMoves(const LegalMoves& moves) = 0;

@@ -12,6 +12,12 @@ namespace orvanta {
 Game::Game(Module1& state, Random& random, Screen& screen)
     : state_(state), random_(random), screen_(screen) {}
 
+bool Game::ShowBetweenTurns(const std::function<void()>& show) {
+  if (TurnRunning() || over_) return false;
+  HoldingTurns(show);
+  return true;
+}
+
 void Game::StartNewGame() {
   setUp_ = true;
   over_ = false;

@@ -13,8 +13,8 @@
 #include "castle_style.h"
 #include "command.h"
 #include "fitted_label.h"
-#include "game.h"
 #include "game_font.h"
+#include "game_input.h"
 #include "keyboard.h"
 #include "links.h"
 #include "module1.h"
@@ -98,11 +98,10 @@ void Form1::SetGrowingText(QLabel* label, const QString& text) {
   label->adjustSize();
 }
 
-Form1::Form1(Module1& state, Random& random, QWidget* parent)
+Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      game_(std::make_unique<Game>(state, random, *this)),
       scale_(screen()),
       castleStyle_(std::make_unique<CastleButtonStyle>()) {
   InstallAccessibleRoles();
@@ -118,7 +117,6 @@ Form1::Form1(Module1& state, Random& random, QWidget* parent)
   // The links from left to right: the home page, then the help.
   const std::array<QWidget*, 2> links = {Image1[1], Image1[0]};
   new KeyboardPlay(this, Command2, Command1, links);
-  StartUp();
   NameMainWindowControls(*this);
 }
 
@@ -200,10 +198,6 @@ void Form1::BuildMap() {
     Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
     Command2[i]->setStyle(castleStyle_.get());
     PaintCastleFace(Command2[i], QApplication::palette().color(QPalette::Button));
-    connect(Command2[i], &QPushButton::clicked, this, [this, i] {
-      game_->CastleClicked(i);
-      ShowPendingLinkFailures();
-    });
   }
 }
 
@@ -219,19 +213,11 @@ void Form1::BuildRightColumn() {
     const Command command = CommandAt(k);
     Command1[k] = new QPushButton(ToQString(std::u32string(CommandCaption(command))), this);
     Command1[k]->setGeometry(scale_.Rect(kCommands[k].left, kCommands[k].top, 1095, 495));
-    connect(Command1[k], &QPushButton::clicked, this, [this, command] {
-      game_->CommandClicked(command);
-      ShowPendingLinkFailures();
-    });
   }
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
   Timer1->setTimerType(Qt::PreciseTimer);  // an even 100 ms pace between turns
-  connect(Timer1, &QTimer::timeout, this, [this] {
-    game_->ClockTicked();
-    ShowPendingLinkFailures();
-  });
 }
 
 QWidget* Form1::PanelChild(QWidget* child, double left, double top) {
@@ -271,10 +257,33 @@ void Form1::BuildStatusPanel() {
   }
 }
 
-void Form1::StartUp() {
+void Form1::Start(GameInput& input) {
+  input_ = &input;
+  ConnectInput();
   ImageMap->resize(scale_.X(7200), scale_.Y(6000));
   ImageMap->setPixmap(LoadPicture(Picture::Map, devicePixelRatioF()));
-  game_->StartNewGame();
+  input_->StartNewGame();
+}
+
+void Form1::ConnectInput() {
+  // After each entry point returns, any box about a link that failed while
+  // the turn ran can be shown.
+  for (int i = 0; i < kProvinceCount; ++i) {
+    connect(Command2[i], &QPushButton::clicked, this, [this, i] {
+      input_->CastleClicked(i);
+      ShowPendingLinkFailures();
+    });
+  }
+  for (int k = 0; k < kCommandCount; ++k) {
+    connect(Command1[k], &QPushButton::clicked, this, [this, command = CommandAt(k)] {
+      input_->CommandClicked(command);
+      ShowPendingLinkFailures();
+    });
+  }
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    input_->ClockTicked();
+    ShowPendingLinkFailures();
+  });
 }
 
 void Form1::RefreshMap(const MapView& map) {

@@ -20,9 +20,7 @@ class QPushButton;
 class QTimer;
 
 namespace orvanta {
-struct Module1;
-class Random;
-class Game;
+class GameInput;
 }  // namespace orvanta
 
 namespace orvanta::ui {
@@ -34,14 +32,17 @@ class CastleButtonStyle;
 class Form1 : public QWidget, public Screen {
   Q_OBJECT
  public:
-  // Creates the window and the rules over the shared position and the random
-  // source, and runs its start-up: the map sized, then a new game started
-  // (the clock off, the random source seeded, the commands disabled, the
-  // prompt shown, the opening position written and the map drawn).
-  Form1(Module1& state, Random& random, QWidget* parent = nullptr);
+  // Creates and lays out the window; its controls do nothing until Start.
+  explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
 
-  Game& TheGame() { return *game_; }
+  // Hands the clicks of the castle and command buttons and the ticks of the
+  // clock to `input` from now on, and runs the window's start-up: the map
+  // drawn, then a new game started (the clock off, the random source seeded,
+  // the commands disabled, the prompt shown, the opening position written
+  // and the map drawn). Call once; `input` must outlive the window's events.
+  void Start(GameInput& input);
+
   const TwipScale& Scale() const { return scale_; }
 
   // --- Screen --------------------------------------------------------------
@@ -91,7 +92,7 @@ class Form1 : public QWidget, public Screen {
   void BuildMap();
   void BuildRightColumn();
   void BuildStatusPanel();
-  void StartUp();
+  void ConnectInput();
   void OpenLink(int picture);
   // Shows the boxes of links that could not be opened, unless a turn runs.
   void ShowPendingLinkFailures();
@@ -100,7 +101,7 @@ class Form1 : public QWidget, public Screen {
   static void SetGrowingText(QLabel* label, const QString& text);
   QWidget* PanelChild(QWidget* child, double left, double top);
 
-  std::unique_ptr<Game> game_;
+  GameInput* input_ = nullptr;  // the rules, once Start has run
   TwipScale scale_;
   std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
   QList<QUrl> pendingLinkFailures_;  // links whose opener failed, still to be told

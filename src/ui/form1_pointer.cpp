@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "form1.h"
-#include "game.h"
+#include "game_input.h"
 #include "links.h"
 #include "modal.h"
 #include "shapes.h"
@@ -42,8 +42,8 @@ void Form1::ShowPendingLinkFailures() {
   // middle of that turn, so it waits until the turn is over (the entry points
   // call this again when they return). A box of its own holds the computer's
   // turns while it is open, as any other message does.
-  if (pendingLinkFailures_.isEmpty() || game_->TurnRunning() || game_->Over()) return;
-  game_->HoldingTurns([this] {
+  if (pendingLinkFailures_.isEmpty() || input_ == nullptr) return;
+  input_->ShowBetweenTurns([this] {
     while (!pendingLinkFailures_.isEmpty()) {
       ShowGameMessage(this, LinkFailureText(pendingLinkFailures_.takeFirst()));
     }

@@ -16,12 +16,9 @@ void SetUpApplication(const char* desktopFileName) {
   GameFontFamily();  // the face chosen before any widget asks for it
 }
 
-int RunProgram(QApplication& app, Module1& state, Random& random,
-               const std::function<void(Form1&)>& prepare) {
-  Form1 form(state, random);
+int RunProgram(QApplication& app, Form1& form) {
   // The end of the game ends the program at once, with success.
   QObject::connect(&form, &Form1::programEnded, &app, [] { QApplication::exit(0); });
-  if (prepare) prepare(form);
   if (const QScreen* screen = form.screen()) {
     form.move(screen->availableGeometry().center() - form.rect().center());
   }

@@ -2,14 +2,7 @@
 // The program around the main window: its application settings, and the run
 // from start-up until the game, or the player closing the window, ends it.
 
-#include <functional>
-
 class QApplication;
-
-namespace orvanta {
-struct Module1;
-class Random;
-}  // namespace orvanta
 
 namespace orvanta::ui {
 
@@ -19,10 +12,9 @@ class Form1;
 // face; call it right after the QApplication is created.
 void SetUpApplication(const char* desktopFileName);
 
-// Creates the main window over the shared position, lets `prepare` look at it
-// before it is shown (empty in the game itself), shows it centred on the
-// screen and runs until the program ends. Returns the exit status.
-int RunProgram(QApplication& app, Module1& state, Random& random,
-               const std::function<void(Form1&)>& prepare = {});
+// Shows the started main window centred on the screen and runs until the
+// program ends: the end of the game ends it at once with success, and so
+// does closing the window. Returns the exit status.
+int RunProgram(QApplication& app, Form1& form);
 
 }  // namespace orvanta::ui

@@ -20,6 +20,7 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "game.h"
 #include "links.h"
 #include "module1.h"
 #include "random.h"
@@ -83,16 +84,22 @@ class X11WindowStateTest : public QObject {
   Module1 state_;
   ScriptedRandom random_;
   std::unique_ptr<ui::Form1> main_;
+  std::unique_ptr<Game> game_;
 
  private slots:
   void initTestCase() {
     if (QGuiApplication::platformName() != QStringLiteral("xcb")) QSKIP("needs the X11 (xcb) platform");
     QVERIFY(Connection() != nullptr);
-    main_ = std::make_unique<ui::Form1>(state_, random_);
+    main_ = std::make_unique<ui::Form1>();
+    game_ = std::make_unique<Game>(state_, random_, *main_);
+    main_->Start(*game_);
     main_->show();
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   }
-  void cleanupTestCase() { main_.reset(); }
+  void cleanupTestCase() {
+    game_.reset();
+    main_.reset();
+  }
 
   void mainWindowStaysInTheTaskbar() {
     const QStringList states = NetWmState(main_.get());

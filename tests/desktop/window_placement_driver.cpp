@@ -25,6 +25,7 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "game.h"
 #include "modal.h"
 #include "module1.h"
 #include "platform_choice.h"
@@ -111,7 +112,9 @@ int main(int argc, char* argv[]) {
 
   Module1 state;
   EngineRandom random;
-  ui::Form1 form(state, random);
+  ui::Form1 form;
+  Game game(state, random, form);
+  form.Start(game);
   if (const QScreen* screen = form.screen()) {
     form.move(screen->availableGeometry().center() - form.rect().center());
   }

@@ -26,6 +26,7 @@
 #include "module1.h"
 #include "promise_checker.h"
 #include "random.h"
+#include "started_window.h"
 #include "texts.h"
 
 namespace orvanta::test {
@@ -45,8 +46,8 @@ inline void CutClosingPauseShort(ui::FormSensou* battle) {
 // program are reported to the playthrough.
 class WatchedForm1 : public ui::Form1 {
  public:
-  WatchedForm1(Module1& state, Random& random, std::function<void()> onTurn, std::function<void()> onEnd)
-      : Form1(state, random), onTurn_(std::move(onTurn)), onEnd_(std::move(onEnd)) {}
+  WatchedForm1(std::function<void()> onTurn, std::function<void()> onEnd)
+      : onTurn_(std::move(onTurn)), onEnd_(std::move(onEnd)) {}
 
   void SetTurnCaption(const std::u32string& text) override {
     Form1::SetTurnCaption(text);
@@ -69,7 +70,7 @@ class Playthrough {
   using Player = std::function<void(Playthrough&)>;
 
   explicit Playthrough(std::uint64_t seed) : random_(seed), moves_(seed) {
-    form_ = std::make_unique<WatchedForm1>(
+    form_ = std::make_unique<StartedWindow<WatchedForm1>>(
         state, random_, [this] { TurnBegan(); }, [this] { ++programEnds; });
     checker_ = std::make_unique<PromiseChecker>(state);
     form_->Timer1->setInterval(1);  // the computer's turns at full speed
@@ -146,6 +147,7 @@ class Playthrough {
 
  private:
   void TurnBegan() {
+    if (state.GameStarted == 0) return;  // the start-up's prompt is no turn
     ++turns;
     for (const std::string& message : checker_->Check(state)) {
       broken.push_back("turn " + std::to_string(turns) + ": " + message);
@@ -179,7 +181,7 @@ class Playthrough {
 
   FixedSeedRandom random_;
   std::mt19937_64 moves_;
-  std::unique_ptr<WatchedForm1> form_;
+  std::unique_ptr<StartedWindow<WatchedForm1>> form_;
   std::unique_ptr<PromiseChecker> checker_;
   QTimer waiter_;
   Player player_;

@@ -50,7 +50,10 @@ int main(int argc, char* argv[]) {
   ui::SetUpApplication("orvanta-exit-driver");
   Module1 state;
   EngineRandom random;
-  ui::Form1* main = nullptr;
+  ui::Form1 main;
+  Game game(state, random, main);
+  main.Start(game);
+  main.Timer1->setInterval(1);  // the computer's turns at full speed
 
   ui::ModalSeam::SetAnswerer([&](QDialog* window) {
     if (auto* box = qobject_cast<QMessageBox*>(window)) {
@@ -72,23 +75,19 @@ int main(int argc, char* argv[]) {
   QTimer player;
   player.setInterval(1);
   QObject::connect(&player, &QTimer::timeout, [&] {
-    Game& game = main->TheGame();
-    if (state.GameStarted == 0 || game.TurnRunning() || game.Over() || main->Timer1->isActive()) return;
-    if (main->Command2[13]->isEnabled()) {
-      main->Command2[13]->click();
+    if (state.GameStarted == 0 || game.TurnRunning() || game.Over() || main.Timer1->isActive()) return;
+    if (main.Command2[13]->isEnabled()) {
+      main.Command2[13]->click();
     } else {
-      main->Command1[7]->click();
+      main.Command1[7]->click();
     }
   });
 
-  const int status = ui::RunProgram(app, state, random, [&](ui::Form1& form) {
-    main = &form;
-    form.Timer1->setInterval(1);  // the computer's turns at full speed
-    QTimer::singleShot(0, &form, [&] {
-      form.Command2[8]->click();  // choose 羽柴 by its castle
-    });
-    player.start();
+  QTimer::singleShot(0, &main, [&] {
+    main.Command2[8]->click();  // choose 羽柴 by its castle
   });
+  player.start();
+  const int status = ui::RunProgram(app, main);
   Say(QStringLiteral("program ended: %1").arg(status));
   return status;
 }

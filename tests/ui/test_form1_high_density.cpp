@@ -11,6 +11,7 @@
 #include "links.h"
 #include "module1.h"
 #include "random.h"
+#include "started_window.h"
 
 using namespace orvanta;
 
@@ -20,7 +21,7 @@ class Form1HighDensityTest : public QObject {
   void sharpPicturesInTheSameLayout() {
     Module1 state;
     ScriptedRandom random;
-    ui::Form1 form(state, random);
+    test::StartedWindow<> form(state, random);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.devicePixelRatioF(), 2.0);

@@ -17,6 +17,7 @@
 #include "module1.h"
 #include "random.h"
 #include "shapes.h"
+#include "started_window.h"
 #include "texts.h"
 #include "ui_test_support.h"
 
@@ -38,7 +39,7 @@ class Form1LayoutTest : public QObject {
  private:
   Module1 state_;
   ScriptedRandom random_;
-  std::unique_ptr<Form1> form_;
+  std::unique_ptr<test::StartedWindow<>> form_;
 
   QImage Grab() { return form_->grab().toImage(); }
   void MoveTo(QWidget* widget, QPoint point) { QTest::mouseMove(widget, point); }
@@ -47,7 +48,7 @@ class Form1LayoutTest : public QObject {
   void init() {
     state_ = Module1{};
     random_ = ScriptedRandom{};
-    form_ = std::make_unique<Form1>(state_, random_);
+    form_ = std::make_unique<test::StartedWindow<>>(state_, random_);
     form_->move(0, 0);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

@@ -15,6 +15,7 @@
 #include "links.h"
 #include "module1.h"
 #include "random.h"
+#include "started_window.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -26,7 +27,7 @@ class Form1TurnsTest : public QObject {
  private:
   Module1 state_;
   ScriptedRandom random_;
-  std::unique_ptr<Form1> form_;
+  std::unique_ptr<test::StartedWindow<>> form_;
 
   bool IsRed(int province) const {
     return form_->Command2[province - 1]->palette().color(QPalette::Button) == QColor(255, 0, 0);
@@ -36,7 +37,7 @@ class Form1TurnsTest : public QObject {
   void init() {
     state_ = Module1{};
     random_ = ScriptedRandom{};
-    form_ = std::make_unique<Form1>(state_, random_);
+    form_ = std::make_unique<test::StartedWindow<>>(state_, random_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
   }

@@ -23,6 +23,7 @@
 #include "playthrough.h"
 #include "random.h"
 #include "screen.h"
+#include "started_window.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -84,7 +85,7 @@ class KeyboardPlayTest : public QObject {
  private:
   Module1 state_;
   ScriptedRandom random_;
-  std::unique_ptr<Form1> form_;
+  std::unique_ptr<test::StartedWindow<>> form_;
 
   QWidget* Focus() { return form_->focusWidget(); }
 
@@ -121,7 +122,7 @@ class KeyboardPlayTest : public QObject {
   void init() {
     state_ = Module1{};
     random_ = ScriptedRandom{};
-    form_ = std::make_unique<Form1>(state_, random_);
+    form_ = std::make_unique<test::StartedWindow<>>(state_, random_);
     form_->show();
     form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -324,7 +325,7 @@ class KeyboardPlayTest : public QObject {
     int keyPresses = 0, battles = 0, playerMoves = 0, programEnds = 0;
     QString endText;
 
-    test::WatchedForm1 form(
+    test::StartedWindow<test::WatchedForm1> form(
         state, random,
         [&] {
           QWidget* focus = form.focusWidget();

@@ -16,6 +16,7 @@
 #include "links.h"
 #include "module1.h"
 #include "random.h"
+#include "started_window.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -29,7 +30,7 @@ class LinksTest : public QObject {
   QString argumentsFile_;
   Module1 state_;
   ScriptedRandom random_;
-  std::unique_ptr<ui::Form1> form_;
+  std::unique_ptr<test::StartedWindow<>> form_;
 
   // An opener that records its arguments, one per line, waits `seconds` and
   // exits with `status`.
@@ -71,7 +72,7 @@ class LinksTest : public QObject {
   void init() {
     state_ = Module1{};
     random_ = ScriptedRandom{};
-    form_ = std::make_unique<ui::Form1>(state_, random_);
+    form_ = std::make_unique<test::StartedWindow<>>(state_, random_);
     form_->show();
     QFile::remove(argumentsFile_);
   }

@@ -32,6 +32,7 @@
 #include "random.h"
 #include "screen.h"
 #include "shapes.h"
+#include "started_window.h"
 #include "texts.h"
 #include "ui_test_support.h"
 
@@ -124,7 +125,7 @@ class TextFitTest : public QObject {
  private:
   Module1 state_;
   ScriptedRandom random_;
-  std::unique_ptr<Form1> form_;
+  std::unique_ptr<test::StartedWindow<>> form_;
   QStringList names_;    // every head's name the game can show
   QStringList castles_;  // every castle name
 
@@ -164,7 +165,7 @@ class TextFitTest : public QObject {
 
  private slots:
   void initTestCase() {
-    form_ = std::make_unique<Form1>(state_, random_);
+    form_ = std::make_unique<test::StartedWindow<>>(state_, random_);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     for (QPushButton* castle : form_->Command2) castles_.append(castle->text());
