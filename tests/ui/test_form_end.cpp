@@ -1,18 +1,22 @@
 // The end window: layout in pixels, the outcome's picture, the lines of the
-// result text as drawn, and what closes it (its timer, a click on the
+// result text as drawn, and what closes it (its timer's tick, a click on the
 // picture or the text) and what does not (the margin, keys).
 
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-#include <cstdlib>
 #include <memory>
 
+#include "form1.h"
 #include "form_end.h"
+#include "game_test_seam.h"
+#include "module1.h"
 #include "pictures.h"
+#include "random.h"
 #include "screen.h"
+#include "started_window.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -221,11 +225,21 @@ class FormEndTest : public QObject {
     QVERIFY(form_->isVisible());
   }
 
-  void timerClosesOnItsFirstTick() {
+  // The ten seconds are kept by a precise single-shot timer of 10,000 ms that
+  // runs from the moment the window is created, before it is even shown. (A
+  // coarse timer of this length may be off by half a second.) How close to
+  // ten seconds it really closes is measured by the benchmarks.
+  void timerSetUp() {
     FormEnd form(owner_.get());
     QVERIFY(form.Timer1->isActive());
     QCOMPARE(form.Timer1->interval(), 10000);
     QVERIFY(form.Timer1->isSingleShot());
+    QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
+    QCOMPARE(form.Timer1->parent(), &form);
+  }
+
+  void timerTickClosesTheWindow() {
+    FormEnd form(owner_.get());
     form.ShowResult(Outcome::Defeat, kDefeatText);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -252,34 +266,34 @@ class FormEndTest : public QObject {
     QVERIFY(!form.Timer1->isActive());
   }
 
-  // Left alone, the window closes on the real ten-second timer, within 50 ms
-  // of ten seconds after it was created.
-  void modalLeftAloneClosesOnItsTimer() {
-    // Qt rounds a coarse timer of this length to a whole second of the
-    // monotonic clock. Starting half-way between two whole seconds puts such
-    // a timer half a second off, so an imprecise timer fails here every time.
-    QElapsedTimer clock;
-    clock.start();
-    QTest::qSleep(static_cast<int>((1500 - clock.msecsSinceReference() % 1000) % 1000));
-    FormEnd form(owner_.get());
-    clock.start();  // the window is loaded: its timer has just started
-    form.ShowResult(Outcome::Defeat, kDefeatText);
-    bool wasModal = false;
+  // The end of a game as the rules play it: the message, then the end window
+  // left alone until its timer ticks; the tick closes it and the program ends.
+  void timerTickEndsTheProgram() {
+    Module1 state;
+    ScriptedRandom random;
+    test::StartedWindow<> window(state, random);
+    QSignalSpy programEnded(&window, &ui::Form1::programEnded);
+    state.PlayerDaimyo = 8;
+    state.Year = 1590;
     bool timerRunning = false;
-    test::ModalAnswerer answerer([&](QDialog* window) {
-      wasModal = window == &form && window->isVisible();
-      timerRunning = form.Timer1->isActive();
-      // Without a running timer nothing would ever close it: end the wait.
-      if (!timerRunning) window->done(0);
+    bool endedWhileOpen = false;
+    bool closedByTick = false;
+    test::ModalAnswerer answerer([&](QDialog* dialog) {
+      auto* end = qobject_cast<FormEnd*>(dialog);
+      if (!end) return dialog->done(0);
+      timerRunning = end->Timer1->isActive();
+      endedWhileOpen = !programEnded.isEmpty();
+      QMetaObject::invokeMethod(end->Timer1, "timeout");
+      closedByTick = !end->isVisible();
+      if (!closedByTick) end->done(0);  // else the test would wait for ever
     });
-    ui::ModalSeam::Exec(&form);
-    const qint64 elapsed = clock.elapsed();
-    qInfo("the end window closed %lld ms after it was loaded", elapsed);
-    QVERIFY(wasModal);
+    GameTestSeam(window.TheGame()).ShowDefeat();
+    QCOMPARE(answerer.messages, QStringList{QStringLiteral("1590伊達政宗は滅亡した")});
     QVERIFY(timerRunning);
-    QVERIFY(!form.isVisible());
-    QVERIFY(!form.Timer1->isActive());
-    QVERIFY2(std::abs(elapsed - 10000) <= 50, qPrintable(QStringLiteral("closed after %1 ms").arg(elapsed)));
+    QVERIFY(!endedWhileOpen);
+    QVERIFY(closedByTick);
+    QCOMPARE(programEnded.count(), 1);
+    QVERIFY(window.TheGame().Over());
   }
 };
 
