@@ -4,12 +4,18 @@
 //
 // Most tests call BattleRound() themselves, one tick at a time, and never spin
 // the event loop, so the running timer cannot tick on its own meanwhile.
+//
+// How much a round takes off each side is the rules' business (and their
+// tests'): here the strengths the window must show after each round come
+// from a twin of the battle, the rules' own Battle over a copy of the
+// position fed the same draws.
 
 #include <QFontInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <initializer_list>
 #include <memory>
 
 #include "battle.h"
@@ -29,16 +35,39 @@ constexpr int kAttacker = 3;
 constexpr int kDefender = 7;
 constexpr int kAttackingHouse = 5;
 constexpr int kDefendingHouse = 9;
-// Striking power of each side: 5 * 6 + 30 / 3 + 50 / 5 = 50 for the attacker,
-// 3 * 6 + 60 / 3 + 100 / 5 = 58 for the defender.
-constexpr int kAttackerPower = 50;
-constexpr int kDefenderPower = 58;
 
-// The random fraction that makes a side of the given power deal `damage`.
-double DealsAttacker(int damage) { return (damage + 0.5) / kAttackerPower; }
-double DealsDefender(int damage) { return (damage + 0.5) / kDefenderPower; }
-// The fraction that draws a round limit of 15 + k.
-double LimitDraw(int k) { return (k + 0.5) / 60.0; }
+// The rules' battle over a copy of a position, fed the draws the window's
+// battle is fed: after the same number of rounds the two must agree.
+class TwinBattle {
+ public:
+  explicit TwinBattle(const Module1& state) : state_(state), battle_(state_, random_) {}
+
+  void Add(std::initializer_list<double> draws) { random_.Add(draws); }
+  // Opens the battle, drawing its round limit.
+  void Open() { battle_.Open(); }
+  // Fights one round; returns whether the battle stops there.
+  bool Round() { return battle_.FightRound(); }
+  // Fights rounds until the battle stops; returns how many it fought.
+  int ToTheEnd() {
+    while (!Round()) {
+    }
+    return battle_.RoundCount();
+  }
+
+  int Attacker() const { return battle_.AttackerStrength(); }
+  int Defender() const { return battle_.DefenderStrength(); }
+  int Rounds() const { return battle_.RoundCount(); }
+  int Limit() const { return battle_.RoundLimit(); }
+
+ private:
+  Module1 state_;
+  ScriptedRandom random_;
+  Battle battle_;
+};
+
+// A count as the window draws it: the strength rounded down to tens (the
+// counts test below pins this).
+QString Shown(int strength) { return QString::number(strength / 10 * 10); }
 
 const QColor kBackground(255, 255, 192);
 const QColor kAttackerOnBackground(255, 0, 63);
@@ -57,6 +86,7 @@ class FormSensouTest : public QObject {
   std::unique_ptr<QWidget> owner_;
   std::unique_ptr<Battle> battle_;
   std::unique_ptr<FormSensou> form_;
+  std::unique_ptr<TwinBattle> twin_;
 
   // A battle between the two provinces at the given battle strengths, with
   // the window filled in as the main window fills it.
@@ -79,8 +109,24 @@ class FormSensouTest : public QObject {
     state_.DaimyoName[kDefendingHouse] = U"長宗我部元親";
 
     form_.reset();
+    twin_ = std::make_unique<TwinBattle>(state_);
     battle_ = std::make_unique<Battle>(state_, random_);
     form_ = std::make_unique<FormSensou>(*battle_, owner_.get());
+  }
+
+  // Adds the same draws to the window's battle and to its twin.
+  void Draws(std::initializer_list<double> draws) {
+    random_.Add(draws);
+    twin_->Add(draws);
+  }
+
+  // The window's strengths and counts agree with the twin's.
+  void CheckAgainstTwin() {
+    QCOMPARE(form_->CurrentBattle().RoundCount(), twin_->Rounds());
+    QCOMPARE(Attacker(), twin_->Attacker());
+    QCOMPARE(Defender(), twin_->Defender());
+    QCOMPARE(form_->Label5->text(), Shown(twin_->Attacker()));
+    QCOMPARE(form_->Label6->text(), Shown(twin_->Defender()));
   }
 
   // Opens the battle as a plain (not modal) window, so that each tick can be
@@ -109,12 +155,13 @@ class FormSensouTest : public QObject {
 
   void openingStepDrawsForcesAndRoundLimit() {
     Prepare(3456, 10000);
-    random_.Add({LimitDraw(30)});
+    Draws({0.51});
+    twin_->Open();
     QVERIFY(!form_->Timer1->isActive());
     form_->OpeningStep();
     QCOMPARE(random_.Used(), std::size_t{1});
     QCOMPARE(form_->CurrentBattle().RoundCount(), 0);
-    QCOMPARE(form_->CurrentBattle().RoundLimit(), 45);
+    QCOMPARE(form_->CurrentBattle().RoundLimit(), twin_->Limit());
     // The counts are redrawn from the strengths, not left as the caller wrote them.
     QCOMPARE(form_->Label5->text(), QStringLiteral("3450"));
     QCOMPARE(form_->Label6->text(), QStringLiteral("10000"));
@@ -128,7 +175,7 @@ class FormSensouTest : public QObject {
     owner_->show();
     QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
     Prepare(5000, 5000);
-    random_.Add({LimitDraw(0)});
+    random_.Add({0.0});
     form_->OpeningStep();
     form_->show();
     QCOMPARE(form_->frameGeometry().center(), owner_->frameGeometry().center());
@@ -138,7 +185,7 @@ class FormSensouTest : public QObject {
     owner_->showMinimized();
     QVERIFY(owner_->isMinimized());
     Prepare(5000, 5000);
-    random_.Add({LimitDraw(0)});
+    random_.Add({0.0});
     form_->OpeningStep();
     form_->show();
     QCOMPARE(form_->pos(), QPoint(0, QGuiApplication::primaryScreen()->geometry().height()));
@@ -150,12 +197,12 @@ class FormSensouTest : public QObject {
 
   void defenderWithoutTroops() {
     Prepare(5000, 0);
-    random_.Add({LimitDraw(40), DealsAttacker(49), DealsDefender(57)});
+    Draws({0.7, 0.99, 0.99});
+    twin_->Open();
+    QVERIFY2(twin_->Round(), "the rules stop a battle against no troops at once");
     Open();
     form_->BattleRound();
-    // The defender deals nothing; the attacker's blow leaves it at 0.
-    QCOMPARE(Attacker(), 5000);
-    QCOMPARE(Defender(), 0);
+    CheckAgainstTwin();
     QCOMPARE(form_->CurrentBattle().RoundCount(), 1);
     QCOMPARE(form_->Timer1->interval(), 1000);
     QVERIFY(form_->Timer1->isActive());
@@ -165,77 +212,76 @@ class FormSensouTest : public QObject {
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->Timer1->isActive());
     QCOMPARE(random_.Remaining(), std::size_t{0});
-    QCOMPARE(Attacker(), 5000);
-    QCOMPARE(Defender(), 0);
+    CheckAgainstTwin();
   }
 
+  // One round at each of the battle's turns: the window shows what the
+  // round left, and keeps its pace of 50 ms unless the round stopped the
+  // battle, when the one-second closing pause begins.
   void oneRound_data() {
     QTest::addColumn<int>("attacker");
     QTest::addColumn<int>("defender");
-    QTest::addColumn<int>("attackerDeals");
-    QTest::addColumn<int>("defenderDeals");
-    QTest::addColumn<int>("attackerAfter");
-    QTest::addColumn<int>("defenderAfter");
-    QTest::addColumn<bool>("stops");
+    QTest::addColumn<double>("attackerDraw");
+    QTest::addColumn<double>("defenderDraw");
+    QTest::addColumn<bool>("stops");  // as the rules decide; checked on the twin
 
-    QTest::newRow("both fall in one round") << 150 << 130 << 40 << 60 << 0 << 0 << true;
-    QTest::newRow("attacker at exactly 100 stays") << 130 << 5000 << 0 << 30 << 100 << 5000 << false;
-    QTest::newRow("attacker at 99 falls") << 130 << 5000 << 0 << 31 << 0 << 5000 << true;
-    QTest::newRow("defender at exactly 100 stays") << 5000 << 125 << 25 << 0 << 5000 << 100 << false;
-    QTest::newRow("defender at 99 falls") << 5000 << 125 << 26 << 0 << 5000 << 0 << true;
-    QTest::newRow("loss beyond the strength falls to 0") << 100 << 120 << 49 << 57 << 0 << 0 << true;
-    QTest::newRow("losses fall at the same time") << 150 << 150 << 50 << 50 << 100 << 100 << false;
-    QTest::newRow("attacker without troops strikes nothing") << 0 << 5000 << 49 << 57 << 0 << 5000 << true;
+    QTest::newRow("both sides stand") << 5000 << 4000 << 0.3 << 0.6 << false;
+    QTest::newRow("no blow at all") << 5000 << 4000 << 0.0 << 0.0 << false;
+    QTest::newRow("both fall in one round") << 100 << 100 << 0.99 << 0.99 << true;
+    QTest::newRow("attacker falls") << 100 << 5000 << 0.0 << 0.99 << true;
+    QTest::newRow("defender falls") << 5000 << 100 << 0.99 << 0.0 << true;
+    QTest::newRow("attacker without troops") << 0 << 5000 << 0.99 << 0.99 << true;
   }
   void oneRound() {
     QFETCH(int, attacker);
     QFETCH(int, defender);
-    QFETCH(int, attackerDeals);
-    QFETCH(int, defenderDeals);
-    QFETCH(int, attackerAfter);
-    QFETCH(int, defenderAfter);
+    QFETCH(double, attackerDraw);
+    QFETCH(double, defenderDraw);
     QFETCH(bool, stops);
     Prepare(attacker, defender);
-    random_.Add({LimitDraw(30), DealsAttacker(attackerDeals), DealsDefender(defenderDeals)});
+    Draws({0.5, attackerDraw, defenderDraw});
+    twin_->Open();
+    QCOMPARE(twin_->Round(), stops);
     Open();
     form_->BattleRound();
-    QCOMPARE(Attacker(), attackerAfter);
-    QCOMPARE(Defender(), defenderAfter);
-    QCOMPARE(form_->Label5->text(), QString::number(attackerAfter));
-    QCOMPARE(form_->Label6->text(), QString::number(defenderAfter));
+    CheckAgainstTwin();
     QCOMPARE(form_->Timer1->interval(), stops ? 1000 : 50);
+    QVERIFY(form_->Timer1->isActive());
     QVERIFY(form_->isVisible());
     QCOMPARE(random_.Remaining(), std::size_t{0});
   }
 
+  // Rounds in which no side falls go on at 50 ms until the rules' round
+  // limit stops the battle; that round begins the closing pause, whose tick
+  // closes the window.
   void roundsWithoutAFall_data() {
     QTest::addColumn<double>("limitDraw");
-    QTest::addColumn<int>("rounds");
-    QTest::newRow("lowest limit 15") << 0.0 << 16;
-    QTest::newRow("limit 16") << LimitDraw(1) << 17;
-    QTest::newRow("limit 45") << 0.5 << 46;
-    QTest::newRow("highest limit 74") << 0.9999999 << 75;
+    QTest::newRow("lowest limit") << 0.0;
+    QTest::newRow("middle limit") << 0.5;
+    QTest::newRow("highest limit") << 0.9999999;
   }
   void roundsWithoutAFall() {
     QFETCH(double, limitDraw);
-    QFETCH(int, rounds);
     Prepare(5000, 4000);
-    random_.Add({limitDraw});
-    for (int i = 0; i < rounds; ++i) random_.Add({DealsAttacker(10), DealsDefender(20)});
+    Draws({limitDraw});
+    twin_->Open();
+    for (int i = 0; i < 80; ++i) Draws({0.1, 0.2});
     Open();
-    for (int i = 1; i < rounds; ++i) {
+    QCOMPARE(form_->CurrentBattle().RoundLimit(), twin_->Limit());
+    bool stopped = false;
+    while (!stopped) {
+      stopped = twin_->Round();
       form_->BattleRound();
-      QCOMPARE(form_->Timer1->interval(), 50);
+      CheckAgainstTwin();
+      if (QTest::currentTestFailed()) return;
+      QCOMPARE(form_->Timer1->interval(), stopped ? 1000 : 50);
     }
-    form_->BattleRound();
-    QCOMPARE(form_->Timer1->interval(), 1000);
-    QCOMPARE(form_->CurrentBattle().RoundCount(), rounds);
-    QCOMPARE(form_->CurrentBattle().RoundLimit(), rounds - 1);
-    QCOMPARE(Attacker(), 5000 - 20 * rounds);
-    QCOMPARE(Defender(), 4000 - 10 * rounds);
-    QCOMPARE(random_.Remaining(), std::size_t{0});
+    QVERIFY2(twin_->Attacker() > 0 && twin_->Defender() > 0, "the limit, not a fall, stopped it");
+    const std::size_t used = random_.Used();
     form_->BattleRound();
     QVERIFY(!form_->isVisible());
+    QCOMPARE(random_.Used(), used);
+    CheckAgainstTwin();
   }
 
   // ---- Keys ----------------------------------------------------------------
@@ -258,58 +304,64 @@ class FormSensouTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     Prepare(5000, 5000);
-    random_.Add({LimitDraw(0), DealsAttacker(10), DealsDefender(20)});
+    Draws({0.0, 0.3, 0.6});
+    twin_->Open();
+    QVERIFY(!twin_->Round());
     Open();
     QTest::keyClick(form_.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(form_->isVisible());
     QCOMPARE(form_->Timer1->interval(), 1);
     QVERIFY(form_->Timer1->isActive());
     QCOMPARE(random_.Used(), std::size_t{1});
+    QCOMPARE(Attacker(), 5000);
+    QCOMPARE(Defender(), 5000);
     form_->BattleRound();
-    QCOMPARE(Attacker(), 4980);
-    QCOMPARE(Defender(), 4990);
+    CheckAgainstTwin();
     QCOMPARE(form_->Timer1->interval(), 1);
   }
 
   void keyInClosingPauseFightsOneMoreRound() {
     Prepare(5000, 4000);
-    random_.Add({0.0});
-    for (int i = 0; i < 16; ++i) random_.Add({DealsAttacker(10), DealsDefender(20)});
+    Draws({0.0});
+    twin_->Open();
+    for (int i = 0; i < 80; ++i) Draws({0.1, 0.2});
     Open();
-    for (int i = 0; i < 16; ++i) form_->BattleRound();
+    const int rounds = twin_->ToTheEnd();
+    for (int i = 0; i < rounds; ++i) form_->BattleRound();
     QCOMPARE(form_->Timer1->interval(), 1000);
-    QCOMPARE(Attacker(), 4680);
-    QCOMPARE(Defender(), 3840);
+    CheckAgainstTwin();
 
-    random_.Add({DealsAttacker(40), DealsDefender(30)});
     QTest::keyClick(form_.get(), Qt::Key_Escape);
     QCOMPARE(form_->Timer1->interval(), 1);
+    QVERIFY(twin_->Round());
     form_->BattleRound();
     // Exactly one more round, and back to the closing pause.
     QVERIFY(form_->isVisible());
-    QCOMPARE(form_->CurrentBattle().RoundCount(), 17);
-    QCOMPARE(Attacker(), 4650);
-    QCOMPARE(Defender(), 3800);
-    QCOMPARE(form_->Label5->text(), QStringLiteral("4650"));
+    QCOMPARE(form_->CurrentBattle().RoundCount(), rounds + 1);
+    CheckAgainstTwin();
+    QVERIFY(Attacker() < 5000 && Defender() < 4000);
     QCOMPARE(form_->Timer1->interval(), 1000);
-    QCOMPARE(random_.Remaining(), std::size_t{0});
+    const std::size_t used = random_.Used();
     form_->BattleRound();
     QVERIFY(!form_->isVisible());
-    QCOMPARE(Attacker(), 4650);
+    QCOMPARE(random_.Used(), used);
+    CheckAgainstTwin();
   }
 
   void keyInClosingPauseAfterAFallChangesNothing() {
     Prepare(5000, 0);
-    random_.Add({LimitDraw(20), DealsAttacker(49), DealsDefender(57)});
+    Draws({0.3, 0.99, 0.99, 0.99, 0.99});
+    twin_->Open();
+    QVERIFY(twin_->Round());
     Open();
     form_->BattleRound();
     QCOMPARE(form_->Timer1->interval(), 1000);
-    random_.Add({DealsAttacker(49), DealsDefender(57)});
     QTest::keyClick(form_.get(), Qt::Key_Space);
+    QVERIFY(twin_->Round());
     form_->BattleRound();
     QCOMPARE(random_.Remaining(), std::size_t{0});
     QCOMPARE(form_->CurrentBattle().RoundCount(), 2);
-    QCOMPARE(Attacker(), 5000);
+    CheckAgainstTwin();
     QCOMPARE(Defender(), 0);
     QCOMPARE(form_->Timer1->interval(), 1000);
     QVERIFY(form_->isVisible());
@@ -318,7 +370,7 @@ class FormSensouTest : public QObject {
   // Only the timer closes the battle window.
   void refusesToCloseWhileTheBattleRuns() {
     Prepare(5000, 5000);
-    random_.Add({LimitDraw(0)});
+    random_.Add({0.0});
     Open();
     QVERIFY(!form_->close());
     QVERIFY(form_->isVisible());
@@ -561,11 +613,12 @@ class FormSensouTest : public QObject {
   void lookAsDrawn() {
     // Mid-battle, after one round.
     Prepare(7400, 2200);
-    random_.Add({0.0, DealsAttacker(40), DealsDefender(50)});
+    Draws({0.0, 0.8, 0.9});
+    twin_->Open();
+    QVERIFY(!twin_->Round());
     form_->OpeningStep();
     form_->BattleRound();
-    QCOMPARE(form_->Label5->text(), QStringLiteral("7350"));
-    QCOMPARE(form_->Label6->text(), QStringLiteral("2160"));
+    CheckAgainstTwin();
     const QImage image = form_->grab().toImage();
     QCOMPARE(image.size(), QSize(300, 205));
     // Frames along the edge and 8 pixels in; background between them.
@@ -603,8 +656,10 @@ class FormSensouTest : public QObject {
     owner_->show();
     QVERIFY(QTest::qWaitForWindowExposed(owner_.get()));
     Prepare(5000, 3000);
-    random_.Add({0.0});
-    for (int i = 0; i < 16; ++i) random_.Add({DealsAttacker(20), DealsDefender(10)});
+    Draws({0.0});
+    twin_->Open();
+    for (int i = 0; i < 80; ++i) Draws({0.3, 0.2});
+    const int rounds = twin_->ToTheEnd();
 
     bool wasModal = false;
     bool timerRunning = false;
@@ -626,12 +681,9 @@ class FormSensouTest : public QObject {
     if (pressKey) QVERIFY(stillOpenAfterKey);
     QVERIFY(!form_->isVisible());
     QVERIFY(!form_->Timer1->isActive());
-    QCOMPARE(form_->CurrentBattle().RoundCount(), 16);
-    QCOMPARE(random_.Remaining(), std::size_t{0});
-    QCOMPARE(Attacker(), 5000 - 16 * 10);
-    QCOMPARE(Defender(), 3000 - 16 * 20);
-    QCOMPARE(form_->Label5->text(), QStringLiteral("4840"));
-    QCOMPARE(form_->Label6->text(), QStringLiteral("2680"));
+    QCOMPARE(form_->CurrentBattle().RoundCount(), rounds);
+    CheckAgainstTwin();
+    QVERIFY(Attacker() < 5000 && Defender() < 3000);
   }
 };
 
