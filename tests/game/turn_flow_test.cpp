@@ -434,6 +434,48 @@ TEST_F(TurnFlowTest, APendingComputerTurnWaitsWhileTurnsAreHeldBack) {
   EXPECT_EQ(s.CurrentProvince, 1);
 }
 
+// A box of the window's own (a link that could not be opened) is shown
+// between turns only: not inside a turn's message box, and not after the end.
+TEST_F(TurnFlowTest, BoxesBetweenTurnsWaitForTheTurnAndNeverFollowTheEnd) {
+  int shown = 0;
+  EXPECT_TRUE(game.ShowBetweenTurns([&] { ++shown; }));
+  EXPECT_EQ(shown, 1);
+
+  bool refusedInsideTurn = false;
+  screen.onMessage = [&](const std::string&) {
+    refusedInsideTurn = !game.ShowBetweenTurns([&] { ++shown; });
+  };
+  rng.Add({Province(2)});
+  game.CastleClicked(0);
+  EXPECT_TRUE(refusedInsideTurn);
+  EXPECT_EQ(shown, 1);
+
+  screen.onMessage = nullptr;
+  rules.ShowDefeat();
+  ASSERT_TRUE(game.Over());
+  EXPECT_FALSE(game.ShowBetweenTurns([&] { ++shown; }));
+  EXPECT_EQ(shown, 1);
+}
+
+// While such a box is open, a tick plays no turn and a click is refused.
+TEST_F(TurnFlowTest, ABoxBetweenTurnsHoldsTicksAndClicks) {
+  BeginPlay(1);
+  rng.Add({Province(5)});
+  rules.NextTurn();
+  ASSERT_TRUE(game.ComputerTurnPending());
+  const Module1 before = s;
+  ASSERT_TRUE(game.ShowBetweenTurns([&] {
+    EXPECT_EQ(game.Legal(), orvanta::LegalMoves{});
+    game.ClockTicked();
+    game.CastleClicked(4);
+    game.CommandClicked(orvanta::Command::Pass);
+  }));
+  EXPECT_EQ(rng.Used(), 1u);
+  EXPECT_EQ(s.CurrentProvince, before.CurrentProvince);
+  EXPECT_EQ(s.Acted, before.Acted);
+  EXPECT_TRUE(game.ComputerTurnPending());
+}
+
 TEST_F(TurnFlowTest, TickInsideTheGreetingDoesNothing) {
   std::size_t drawsInTick = 99;
   screen.onMessage = [&](const std::string&) {
