@@ -103,8 +103,12 @@ TEST(GameRunner, ThePassingPlayerOnlyPassesAndLoses) {
 TEST(GameRunner, NamesTheHouseThatHoldsTheMostProvincesAtTheEnd) {
   for (std::uint64_t index = 0; index < 30; ++index) {
     const GameResult result = PlayGame(GameSeed(23, index), kEnoughTurns, PlayerKind::Campaigner);
-    if (result.end == GameEnd::Victory) EXPECT_EQ(result.leader, result.house);
-    if (result.end == GameEnd::Defeat) EXPECT_NE(result.leader, result.house);
+    if (result.end == GameEnd::Victory) {
+      EXPECT_EQ(result.leader, result.house);
+    }
+    if (result.end == GameEnd::Defeat) {
+      EXPECT_NE(result.leader, result.house);
+    }
     EXPECT_GE(LengthInYears(result), 0);
   }
 }
