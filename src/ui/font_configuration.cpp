@@ -130,7 +130,6 @@ std::optional<RememberedFonts> LookUpFace(FcConfig* config) {
   }
   if (fonts.faces.empty()) return std::nullopt;
 
-  std::set<std::string> configFolders;
   bool separable = true;
   const auto noteFolder = [&fonts](const std::string& folder) {
     if (auto stamp = StampOf(folder)) {
@@ -139,15 +138,16 @@ std::optional<RememberedFonts> LookUpFace(FcConfig* config) {
       fonts.absent.push_back(folder);
     }
   };
-  // Every configuration file and folder read; files that only set how fonts
-  // are drawn become the rules of the quick configuration.
+  // Every configuration file and folder read (a folder such as conf.d is
+  // listed itself, so a file added to it changes a remembered time); files
+  // that only set how fonts are drawn become the rules of the quick
+  // configuration.
   ForEachString(FcConfigGetConfigFiles(config), [&](const std::string& file) {
     const std::optional<FileStamp> stamp = StampOf(file);
     if (!stamp) {
       separable = false;
       return;
     }
-    configFolders.insert(FolderOf(file));
     if (std::filesystem::is_directory(file)) {
       fonts.seen.push_back(*stamp);
       return;
@@ -163,7 +163,6 @@ std::optional<RememberedFonts> LookUpFace(FcConfig* config) {
     }
   });
   if (!separable) return std::nullopt;
-  for (const std::string& folder : configFolders) noteFolder(folder);
   // Fonts added to or removed from any font folder change that folder; a
   // configured folder that does not exist yet must stay missing.
   ForEachString(FcConfigGetFontDirs(config), noteFolder);
