@@ -130,6 +130,7 @@ Form1::~Form1() {
 void Form1::BuildMap() {
   ImageMap = new QLabel(this);
   ImageMap->move(0, 0);
+  ImageMap->setScaledContents(true);
   ImageMap->setAccessibleName(QStringLiteral("日本地図"));
   ImageMap->setMouseTracking(true);
 

@@ -127,17 +127,14 @@ class ProgramIconEngine final : public QIconEngine {
 }  // namespace
 
 QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
-  // The pixmap keeps the picture's own form (the map's 8-bit palette
-  // indices, a quarter of its 32-bit size) and shares the stored rows; the
-  // raster paint engine draws it through the palette as it goes.
   // Each picture is also drawn at twice the size; a screen of ratio 2 (or
   // any ratio above 1) gets that one, so that it is not scaled up blurred.
   if (devicePixelRatio > 1.0) {
-    QPixmap sharp = QPixmap::fromImage(PictureDrawing(picture, true), Qt::NoFormatConversion);
+    QPixmap sharp = QPixmap::fromImage(PictureDrawing(picture, true));
     sharp.setDevicePixelRatio(2.0);
     return sharp;
   }
-  QPixmap normal = QPixmap::fromImage(PictureDrawing(picture, false), Qt::NoFormatConversion);
+  QPixmap normal = QPixmap::fromImage(PictureDrawing(picture, false));
   normal.setDevicePixelRatio(1.0);
   return normal;
 }
