@@ -55,6 +55,18 @@ class QuitAfterFirstFrame : public QObject {
     // program has sent, the frame's included, has then been carried out.
     QGuiApplication::sync();
     Mark("frame-on-display");
+    // With ORVANTA_SMAPS naming a file, the memory map as it stands at the
+    // first frame goes there, for the breakdown of where the memory goes.
+    if (const char* smaps = std::getenv("ORVANTA_SMAPS")) {
+      if (std::FILE* in = std::fopen("/proc/self/smaps", "r")) {
+        if (std::FILE* out = std::fopen(smaps, "w")) {
+          char buffer[4096];
+          for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) std::fwrite(buffer, 1, n, out);
+          std::fclose(out);
+        }
+        std::fclose(in);
+      }
+    }
     if (const char* fd = std::getenv("ORVANTA_FIRST_FRAME_FD")) {
       const char byte = 'f';
       [[maybe_unused]] const ssize_t written = ::write(std::atoi(fd), &byte, 1);

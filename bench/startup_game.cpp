@@ -1,5 +1,5 @@
 // Start-up of the real game: the same start-up as the game program's main
-// (the font configuration read ahead, the application on the preferred
+// (the program's own font configuration, the application on the preferred
 // platform and its set-up, the main window with its pictures and fonts,
 // centred and shown), except that the program ends after the first frame.
 
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "first_frame.h"
+#include "font_configuration.h"
 #include "form1.h"
 #include "game.h"
 #include "module1.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char* argv[]) {
   orvanta::bench::Mark("main");
+  orvanta::ui::PrepareFontConfiguration();
+  orvanta::bench::Mark("fonts");
   const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::bench::Mark("application");
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "font_configuration.h"
 #include "form1.h"
 #include "game.h"
 #include "module1.h"
@@ -10,6 +11,7 @@
 #include "random.h"
 
 int main(int argc, char* argv[]) {
+  orvanta::ui::PrepareFontConfiguration();
   const auto app = orvanta::ui::CreateApplication(argc, argv);
   orvanta::ui::SetUpApplication(ORVANTA_APP_ID);
   // The one game of the run: its position, its random source and its rules.

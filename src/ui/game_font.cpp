@@ -20,8 +20,10 @@ QStringList JapaneseGothics() {
 // font work.
 QString ChooseFamily() {
   const QString gameFamily = QString::fromUtf16(kGameFontFamily);
+  // The face may be known under another of its names (its English one):
+  // hasFamily() also resolves those.
+  if (QFontDatabase::hasFamily(gameFamily)) return gameFamily;
   const QStringList installed = QFontDatabase::families();
-  if (installed.contains(gameFamily, Qt::CaseInsensitive)) return gameFamily;
   for (const QString& gothic : JapaneseGothics()) {
     if (installed.contains(gothic, Qt::CaseInsensitive)) return gothic;
   }

@@ -3,9 +3,12 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QString>
 #include <algorithm>
 #include <array>
+
+#include "raw_picture.h"
 
 namespace orvanta::ui {
 namespace {
@@ -35,14 +38,37 @@ QImage DecodePng(const QString& resource) {
   return reader.read();
 }
 
+// One of the pictures embedded as its pixels (the map, the links and the
+// icon, at both sizes): a copy instead of a decode. The resource is stored
+// uncompressed; should it ever be compressed, it is unpacked first.
+QImage StoredPixels(const QString& resource) {
+  const QResource stored(resource);
+  if (stored.compressionAlgorithm() == QResource::NoCompression) {
+    return ImageFromRaw(stored.data(), stored.size());
+  }
+  const QByteArray unpacked = stored.uncompressedData();
+  return ImageFromRaw(reinterpret_cast<const uchar*>(unpacked.constData()), unpacked.size()).copy();
+}
+
+// The decoded drawing of a picture, at its normal size or twice it.
+QImage PictureDrawing(Picture picture, bool doubleSize) {
+  const QString name = QStringLiteral(":/pictures/") + ResourceName(picture) +
+                       (doubleSize ? QStringLiteral("@2x") : QString());
+  if (picture == Picture::Victory || picture == Picture::Defeat) {
+    return DecodePng(name + QStringLiteral(".png"));
+  }
+  return StoredPixels(name + QStringLiteral(".raw"));
+}
+
 // The program icon, drawn at these sizes (square).
 constexpr std::array<int, 4> kIconSides = {16, 32, 48, 256};
 
-// The program icon, each size decoded the first time it is asked for: a
-// window system reads the icon when it creates a window (X11 hands all sizes
-// to the window manager then, twice), and some platforms never do. A drawing
-// is kept as decoded, with its palette (about 70 KiB for all four), and made
-// a pixmap only for the one who asks.
+// The program icon, each size taken from its stored pixels the first time it
+// is asked for: a window system reads the icon when it creates a window (X11
+// hands all sizes to the window manager then, twice), and some platforms
+// never do. A drawing is kept as stored, with its palette (about 70 KiB for
+// all four, in the program's own pages), and made a pixmap only for the one
+// who asks.
 class ProgramIconEngine final : public QIconEngine {
  public:
   QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
@@ -84,7 +110,7 @@ class ProgramIconEngine final : public QIconEngine {
   const QImage& Drawing(int side) {
     const auto index = std::find(kIconSides.begin(), kIconSides.end(), side) - kIconSides.begin();
     QImage& drawing = drawings_[index];
-    if (drawing.isNull()) drawing = DecodePng(QStringLiteral(":/pictures/icon-%1.png").arg(side));
+    if (drawing.isNull()) drawing = StoredPixels(QStringLiteral(":/pictures/icon-%1.raw").arg(side));
     return drawing;
   }
 
@@ -101,15 +127,14 @@ class ProgramIconEngine final : public QIconEngine {
 }  // namespace
 
 QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
-  const QString base = QStringLiteral(":/pictures/") + ResourceName(picture);
   // Each picture is also drawn at twice the size; a screen of ratio 2 (or
   // any ratio above 1) gets that one, so that it is not scaled up blurred.
   if (devicePixelRatio > 1.0) {
-    QPixmap sharp = QPixmap::fromImage(DecodePng(base + QStringLiteral("@2x.png")));
+    QPixmap sharp = QPixmap::fromImage(PictureDrawing(picture, true));
     sharp.setDevicePixelRatio(2.0);
     return sharp;
   }
-  QPixmap normal = QPixmap::fromImage(DecodePng(base + QStringLiteral(".png")));
+  QPixmap normal = QPixmap::fromImage(PictureDrawing(picture, false));
   normal.setDevicePixelRatio(1.0);
   return normal;
 }

@@ -1,0 +1,107 @@
+// Draws text or the first frame in a process of its own, so that each run
+// starts with fontconfig untouched, as the game does; test_game_face runs it.
+//
+//   orvanta-font-face-driver MODE OUT.png
+//
+// MODE is one of
+//   game       the program's font set-up, then a few glyphs in the game's face
+//   reference  no set-up (fontconfig's full configuration), the same glyphs in
+//              the face the game must use, named directly, never merged with
+//              a fallback face
+//   other      no set-up, the same glyphs in DejaVu Sans: a face that is not
+//              the game's, to show that the comparison tells faces apart
+//   frame      the program's font set-up, then the main window's first frame
+//   frame-full no set-up, the main window's first frame
+// It prints "start quick" or "start full" for the modes with the set-up and
+// "family NAME" for the family the game's fonts ask for.
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "font_configuration.h"
+#include "form1.h"
+#include "game_font.h"
+#include "module1.h"
+#include "platform_choice.h"
+#include "program.h"
+#include "random.h"
+
+namespace {
+
+// The face the game must draw with: its own where installed, else IPA P
+// Gothic (which the game's set-up installs).
+QString ExpectedFamily() {
+  const QString own = QString::fromUtf16(orvanta::ui::kGameFontFamily);
+  return QFontDatabase::hasFamily(own) ? own : QStringLiteral("IPAPGothic");
+}
+
+// Japanese and Latin glyphs at two of the game's sizes, one of them bold.
+QImage DrawGlyphs(const QFont& regular, const QFont& bold) {
+  QImage image(420, 70, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  painter.setFont(regular);
+  painter.drawText(4, 24, QStringLiteral("大名を選んでください。羽柴秀吉 兵10"));
+  painter.setFont(bold);
+  painter.drawText(4, 58, QStringLiteral("1582年 夏 京 Pelumo"));
+  return image;
+}
+
+void PrintStart(orvanta::ui::FontStart start) {
+  std::printf("start %s\n", start == orvanta::ui::FontStart::Quick ? "quick" : "full");
+}
+
+int DrawFrame(QApplication& app, const char* out) {
+  orvanta::ui::SetUpApplication("orvanta.test");
+  std::printf("family %s\n", orvanta::ui::GameFontFamily().toUtf8().constData());
+  std::fflush(stdout);
+  orvanta::Module1 state;
+  orvanta::EngineRandom random(1);
+  return orvanta::ui::RunProgram(app, state, random, [out](orvanta::ui::Form1& form) {
+    // Once shown and laid out, as the first frame is drawn.
+    QTimer::singleShot(0, &form, [&form, out] {
+      const bool saved = form.grab().toImage().save(QString::fromUtf8(out), "PNG");
+      QApplication::exit(saved ? 0 : 3);
+    });
+  });
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: orvanta-font-face-driver MODE OUT.png\n");
+    return 2;
+  }
+  const std::string mode = argv[1];
+  const char* out = argv[2];
+  if (mode == "game" || mode == "frame") PrintStart(orvanta::ui::PrepareFontConfiguration());
+  int qtArgc = 1;
+  const auto app = orvanta::ui::CreateApplication(qtArgc, argv);
+  if (mode == "frame" || mode == "frame-full") return DrawFrame(*app, out);
+
+  QImage image;
+  if (mode == "game") {
+    std::printf("family %s\n", orvanta::ui::GameFontFamily().toUtf8().constData());
+    image = DrawGlyphs(orvanta::ui::GameFont(12), orvanta::ui::GameFont(14.25, true));
+  } else if (mode == "reference" || mode == "other") {
+    QFont regular(mode == "reference" ? ExpectedFamily() : QStringLiteral("DejaVu Sans"));
+    regular.setStyleStrategy(QFont::NoFontMerging);
+    regular.setPointSizeF(12);
+    QFont bold = regular;
+    bold.setPointSizeF(14.25);
+    bold.setBold(true);
+    image = DrawGlyphs(regular, bold);
+  } else {
+    std::fprintf(stderr, "orvanta-font-face-driver: unknown mode %s\n", mode.c_str());
+    return 2;
+  }
+  return image.save(QString::fromUtf8(out), "PNG") ? 0 : 3;
+}
