@@ -108,6 +108,41 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index) {
   return z;
 }
 
+std::uint64_t PositionChecksum(const Module1& s) {
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  auto mix = [&hash](std::uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (value >> (8 * byte)) & 0xFF;
+      hash *= 0x100000001B3ULL;
+    }
+  };
+  auto table = [&mix](const auto& values) {
+    for (const auto value : values) mix(static_cast<std::uint64_t>(value));
+  };
+  for (const std::u32string& name : s.DaimyoName) {
+    mix(name.size());
+    for (const char32_t c : name) mix(c);
+  }
+  table(s.Age);
+  table(s.Ability);
+  table(s.Kokudaka);
+  table(s.Town);
+  table(s.Rice);
+  table(s.Gold);
+  table(s.Soldiers);
+  table(s.Guns);
+  table(s.Training);
+  table(s.Owner);
+  table(s.Acted);
+  for (const auto& slot : s.Neighbor) table(slot);
+  for (const int value : {int{s.Year}, int{s.Season}, int{s.ActingDaimyo}, int{s.DefendingDaimyo},
+                          int{s.CurrentProvince}, int{s.TargetProvince}, int{s.PlayerDaimyo},
+                          int{s.GameStarted}}) {
+    mix(static_cast<std::uint64_t>(value));
+  }
+  return hash;
+}
+
 int LengthInYears(const GameResult& result) { return result.year - kOpeningYear; }
 
 GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player, int house) {
@@ -161,6 +196,7 @@ GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player, i
   result.year = state.Year;
   result.season = state.Season;
   result.leader = Leader(state);
+  result.checksum = PositionChecksum(state);
   result.messages = screen.MessageCount();
   result.battles = screen.BattleCount();
   return result;

@@ -11,6 +11,8 @@
 
 namespace orvanta {
 
+struct Module1;
+
 enum class GameEnd { Victory, Defeat, Unfinished, BrokenPromise };
 
 // The player's clicks during play, by kind.
@@ -32,6 +34,7 @@ struct GameResult {
   int leader = 0;             // the house holding the most provinces then, 0 on a tie
   long long messages = 0;     // message boxes closed
   long long battles = 0;
+  std::uint64_t checksum = 0; // PositionChecksum of the position when the game stopped
   PlayerMoves playerMoves;
   // On GameEnd::BrokenPromise: the turn after which they were found, and what.
   long long brokenAtTurn = 0;
@@ -49,6 +52,11 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index);
 // an end (GameEnd::Unfinished).
 GameResult PlayGame(std::uint64_t seed, long long maxTurns,
                     PlayerKind player = PlayerKind::Random, int house = 0);
+
+// A 64-bit FNV-1a hash of every table and single value of a position, in
+// declaration order: two positions that differ anywhere almost surely differ
+// in it. Stored results of whole games are compared through it.
+std::uint64_t PositionChecksum(const Module1& state);
 
 // Length of a game in years as the end text counts them: the year in which it
 // stopped less 1582 (a game lost in its first year has length 0).
