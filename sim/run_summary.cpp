@@ -54,6 +54,10 @@ void RunSummary::Add(const GameResult& result) {
   moves_.passes += result.playerMoves.passes;
   moves_.transfers += result.playerMoves.transfers;
   moves_.attacks += result.playerMoves.attacks;
+  hostile_.fired += result.hostile.fired;
+  hostile_.refused += result.hostile.refused;
+  hostile_.accepted += result.hostile.accepted;
+  for (int k = 0; k < kWaitingPointCount; ++k) hostile_.firedAt[k] += result.hostile.firedAt[k];
   HouseTally& house = houses_[result.house];
   ++house.played;
   switch (result.end) {
@@ -100,7 +104,18 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
       << "message boxes: " << messages_ << '\n'
       << "player moves: paid actions " << moves_.paidActions << ", inspections "
       << moves_.inspections << ", passes " << moves_.passes << ", transfers " << moves_.transfers
-      << ", attacks " << moves_.attacks << '\n'
+      << ", attacks " << moves_.attacks << '\n';
+  // Only a hostile run fires anything.
+  if (hostile_.fired > 0) {
+    out << "hostile calls fired: " << hostile_.fired << ", refused " << hostile_.refused
+        << ", allowed and made as the player's move " << hostile_.accepted << '\n'
+        << "hostile calls by waiting point:\n";
+    for (int k = 0; k < kWaitingPointCount; ++k) {
+      out << "  " << WaitingPointName(static_cast<WaitingPoint>(k)) << ": " << hostile_.firedAt[k]
+          << '\n';
+    }
+  }
+  out
       << "wall time: " << Fixed(wallSeconds, 3) << " s\n"
       << "games per second: " << Fixed(games_ / seconds, 1) << '\n'
       << "turns per second: " << Fixed(turns_ / seconds, 0) << '\n';

@@ -38,7 +38,10 @@ class GoldenReplay : public ::testing::TestWithParam<StoredGame> {};
 
 TEST_P(GoldenReplay, EndsAsStored) {
   const StoredGame& g = GetParam();
-  const GameResult result = PlayGame(GameSeed(g.runSeed, g.index), 1000000, g.player, g.house);
+  GameSettings settings;
+  settings.player = g.player;
+  settings.house = g.house;
+  const GameResult result = PlayGame(GameSeed(g.runSeed, g.index), settings);
   EXPECT_EQ(result.house, g.playedHouse);
   EXPECT_EQ(result.end, g.end);
   EXPECT_EQ(result.year, g.year);
