@@ -134,6 +134,8 @@ bool HostileDriver::Allowed(const Call& call) const {
 void HostileDriver::FireRefused(const Call& call, WaitingPoint point) {
   ++counts_.fired;
   ++counts_.firedAt[static_cast<int>(point)];
+  const int buttons = call.kind == Kind::Castle ? kProvinceCount : kCommandCount;
+  if (call.kind != Kind::Tick && (call.index < 0 || call.index >= buttons)) ++counts_.outside;
   Game& game = headless_.game;
   const Snapshot before = Take(headless_);
   switch (call.kind) {

@@ -26,6 +26,7 @@ struct HostileCounts {
   long long fired = 0;     // calls fired, refused or accepted
   long long refused = 0;   // calls the rules had to refuse, and did, changing nothing
   long long accepted = 0;  // allowed clicks fired as the player's move
+  long long outside = 0;   // clicks with an index no button has (all refused)
   std::array<long long, kWaitingPointCount> firedAt{};  // by waiting point
 };
 

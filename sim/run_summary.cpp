@@ -57,6 +57,7 @@ void RunSummary::Add(const GameResult& result) {
   hostile_.fired += result.hostile.fired;
   hostile_.refused += result.hostile.refused;
   hostile_.accepted += result.hostile.accepted;
+  hostile_.outside += result.hostile.outside;
   for (int k = 0; k < kWaitingPointCount; ++k) hostile_.firedAt[k] += result.hostile.firedAt[k];
   HouseTally& house = houses_[result.house];
   ++house.played;
@@ -108,7 +109,8 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
   // Only a hostile run fires anything.
   if (hostile_.fired > 0) {
     out << "hostile calls fired: " << hostile_.fired << ", refused " << hostile_.refused
-        << ", allowed and made as the player's move " << hostile_.accepted << '\n'
+        << ", allowed and made as the player's move " << hostile_.accepted
+        << "; with an index no button has: " << hostile_.outside << '\n'
         << "hostile calls by waiting point:\n";
     for (int k = 0; k < kWaitingPointCount; ++k) {
       out << "  " << WaitingPointName(static_cast<WaitingPoint>(k)) << ": " << hostile_.firedAt[k]
