@@ -79,7 +79,7 @@ int Leader(const Module1& s) {
 class RunWatcher final : public PlayObserver {
  public:
   RunWatcher(HeadlessGame& headless, GameResult& result, HostileDriver* hostile)
-      : headless_(headless), result_(result), hostile_(hostile), checker_(Opening()) {}
+      : headless_(headless), result_(result), hostile_(hostile), checker_(OpeningPosition()) {}
 
   void Waiting(WaitingPoint point) override {
     if (hostile_) hostile_->Fire(point);
@@ -131,17 +131,6 @@ class RunWatcher final : public PlayObserver {
   }
 
  private:
-  // The opening position the checker measures the game against; the same
-  // as the one StartNewGame writes.
-  static const Module1& Opening() {
-    static const Module1 opening = [] {
-      Module1 state;
-      SetUpScenario(state);
-      return state;
-    }();
-    return opening;
-  }
-
   HeadlessGame& headless_;
   GameResult& result_;
   HostileDriver* hostile_;

@@ -32,6 +32,15 @@ void Click(Game& game, const Button& button, PlayObserver& observer) {
 
 }  // namespace
 
+const Module1& OpeningPosition() {
+  static const Module1 opening = [] {
+    Module1 state;
+    SetUpScenario(state);
+    return state;
+  }();
+  return opening;
+}
+
 PlayRecord PlayHeadless(Game& game, Random& random, Player& player, const PlaySettings& settings,
                         PlayObserver& observer) {
   PlayRecord record;

@@ -66,6 +66,10 @@ struct PlayRecord {
   long long turns = 0;  // clock ticks and clicks after the choice of the house
 };
 
+// The opening position, as StartNewGame writes it before the choice of the
+// house: what a PromiseChecker measures a headless game against.
+const Module1& OpeningPosition();
+
 // Plays a game on `game` (not yet started) from its start: the house by a
 // castle click (drawn from `random` when none is given), then turn after
 // turn, `player` choosing the player's moves.

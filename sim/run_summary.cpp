@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "headless_play.h"
 #include "texts.h"
 
 namespace orvanta {
@@ -21,15 +22,6 @@ double Median(std::vector<int> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-const Module1& Opening() {
-  static const Module1 opening = [] {
-    Module1 state;
-    SetUpScenario(state);
-    return state;
-  }();
-  return opening;
 }
 
 const char* EndName(GameEnd end) {
@@ -89,13 +81,13 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
   out << "wins by house:\n";
   for (int d = 1; d <= kProvinceCount; ++d) {
     const HouseTally& house = houses_[d];
-    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(Opening().DaimyoName[d])
+    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(OpeningPosition().DaimyoName[d])
         << ": played " << house.played << ", won " << house.won << ", lost " << house.lost
         << ", unfinished " << house.unfinished << '\n';
   }
   out << "most provinces at the end, by house:\n";
   for (int d = 1; d <= kProvinceCount; ++d) {
-    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(Opening().DaimyoName[d]) << ": "
+    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(OpeningPosition().DaimyoName[d]) << ": "
         << leaders_[d] << '\n';
   }
   out << "  tied: " << leaders_[0] << '\n';
@@ -125,7 +117,7 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
 
 void PrintGameLine(std::ostream& out, long long index, const GameResult& result) {
   out << "game " << index << ": seed " << result.seed << ", house " << result.house << ' '
-      << ToUtf8(Opening().DaimyoName[result.house]) << ", " << EndName(result.end) << ", "
+      << ToUtf8(OpeningPosition().DaimyoName[result.house]) << ", " << EndName(result.end) << ", "
       << result.turns << " turns, " << LengthInYears(result) << " years (ended in "
       << ToUtf8(SeasonText(result.season)) << ' ' << result.year << "), " << result.battles
       << " battles, most provinces: "

@@ -69,12 +69,6 @@ class StopWhenAHouseHasFallen final : public PlayObserver {
   const PromiseChecker& Checker() const { return checker_; }
 
  private:
-  static Module1 OpeningPosition() {
-    Module1 opening;
-    SetUpScenario(opening);
-    return opening;
-  }
-
   const Module1& state_;
   const Game& game_;
   std::uint64_t seed_;

@@ -46,7 +46,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 class EveryTurnChecked final : public orvanta::PlayObserver {
  public:
   EveryTurnChecked(const Module1& s, const Game& game, const FakeScreen& screen)
-      : s_(s), game_(game), screen_(screen), checker_(Opening()) {}
+      : s_(s), game_(game), screen_(screen), checker_(orvanta::OpeningPosition()) {}
 
   bool AfterTurn() override {
     SCOPED_TRACE("after turn " + std::to_string(turns_++));
@@ -70,12 +70,6 @@ class EveryTurnChecked final : public orvanta::PlayObserver {
   int Turns() const { return turns_; }
 
  private:
-  static Module1 Opening() {
-    Module1 opening;
-    orvanta::SetUpScenario(opening);
-    return opening;
-  }
-
   const Module1& s_;
   const Game& game_;
   const FakeScreen& screen_;
