@@ -81,8 +81,15 @@ class RunWatcher final : public PlayObserver {
   RunWatcher(HeadlessGame& headless, GameResult& result, HostileDriver* hostile)
       : headless_(headless), result_(result), hostile_(hostile), checker_(OpeningPosition()) {}
 
+  // In a hostile game: the noise, then the promises again, on the position
+  // the refused calls must have left as it was (there is none before the
+  // start). What is found stops the game at the next check.
   void Waiting(WaitingPoint point) override {
-    if (hostile_) hostile_->Fire(point);
+    if (!hostile_) return;
+    hostile_->Fire(point);
+    if (point == WaitingPoint::BeforeStart) return;
+    for (std::string& broken : checker_.Check(headless_.state)) late_.push_back(std::move(broken));
+    for (std::string& finding : hostile_->TakeFindings()) late_.push_back(std::move(finding));
   }
 
   void BeforeMove(const Button& button) override {
@@ -108,12 +115,10 @@ class RunWatcher final : public PlayObserver {
 
   bool AfterTurn() override {
     const Module1& s = headless_.state;
-    std::vector<std::string> broken = checker_.Check(s);
+    std::vector<std::string> broken = TakeLate();
+    for (std::string& promise : checker_.Check(s)) broken.push_back(std::move(promise));
     if (s.GameStarted != 1) broken.push_back("the click on a castle chose no house");
     for (std::string& finding : headless_.screen.TakeFindings()) broken.push_back(std::move(finding));
-    if (hostile_) {
-      for (std::string& finding : hostile_->TakeFindings()) broken.push_back(std::move(finding));
-    }
     if (headless_.screen.ProgramEnded()) {
       CheckEnding(s, headless_.game, headless_.screen, broken);
     } else {
@@ -130,11 +135,21 @@ class RunWatcher final : public PlayObserver {
     result_.brokenPromises = std::move(broken);
   }
 
+  // What the hostile noise broke since the last turn's check (after the end,
+  // say), taken once.
+  std::vector<std::string> TakeLate() {
+    if (hostile_) {
+      for (std::string& finding : hostile_->TakeFindings()) late_.push_back(std::move(finding));
+    }
+    return std::exchange(late_, {});
+  }
+
  private:
   HeadlessGame& headless_;
   GameResult& result_;
   HostileDriver* hostile_;
   PromiseChecker checker_;
+  std::vector<std::string> late_;
 };
 
 }  // namespace
@@ -208,8 +223,8 @@ GameResult PlayGame(std::uint64_t seed, const GameSettings& settings) {
   result.turns = record.turns;
   if (record.stop == PlayStop::NoMove) watcher.Broken({"the player's turn offers no button to click"});
   // The calls fired after the end come after the last turn's check.
-  if (hostile && result.end != GameEnd::BrokenPromise) {
-    std::vector<std::string> late = hostile->TakeFindings();
+  if (result.end != GameEnd::BrokenPromise) {
+    std::vector<std::string> late = watcher.TakeLate();
     if (!late.empty()) watcher.Broken(std::move(late));
   }
   if (result.end == GameEnd::BrokenPromise) {
