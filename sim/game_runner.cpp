@@ -1,11 +1,13 @@
 #include "game_runner.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "game.h"
-#include "headless_screen.h"
+#include "headless_play.h"
 #include "module1.h"
-#include "players.h"
 #include "promise_checker.h"
-#include "random.h"
 
 namespace orvanta {
 namespace {
@@ -71,28 +73,84 @@ int Leader(const Module1& s) {
   return tie ? 0 : leader;
 }
 
-// Counts the player's move by kind, then clicks its button.
-void Click(Game& game, const Button& button, PlayerMoves& moves) {
-  const Module1& s = game.State();
-  if (button.castle) {
-    if (s.GameStarted == 1 && s.Owner[button.index + 1] == s.ActingDaimyo) {
-      ++moves.transfers;
-    } else if (s.GameStarted == 1) {
-      ++moves.attacks;
+// Watches a game for the simulator: counts the player's moves by kind, runs
+// the hostile noise at every waiting point of a hostile game, and checks
+// every promise after every turn, stopping at the first broken one.
+class RunWatcher final : public PlayObserver {
+ public:
+  RunWatcher(HeadlessGame& headless, GameResult& result, HostileDriver* hostile)
+      : headless_(headless), result_(result), hostile_(hostile), checker_(OpeningPosition()) {}
+
+  // In a hostile game: the noise, then the promises again, on the position
+  // the refused calls must have left as it was (there is none before the
+  // start). What is found stops the game at the next check.
+  void Waiting(WaitingPoint point) override {
+    if (!hostile_) return;
+    hostile_->Fire(point);
+    if (point == WaitingPoint::BeforeStart) return;
+    for (std::string& broken : checker_.Check(headless_.state)) late_.push_back(std::move(broken));
+    for (std::string& finding : hostile_->TakeFindings()) late_.push_back(std::move(finding));
+  }
+
+  void BeforeMove(const Button& button) override {
+    const Module1& s = headless_.state;
+    PlayerMoves& moves = result_.playerMoves;
+    if (button.castle) {
+      if (s.GameStarted == 1 && s.Owner[button.index + 1] == s.ActingDaimyo) {
+        ++moves.transfers;
+      } else if (s.GameStarted == 1) {
+        ++moves.attacks;
+      }
+      return;
     }
-    game.CastleClicked(button.index);
-    return;
+    const Command command = CommandAt(button.index);
+    if (command == Command::Pass) {
+      ++moves.passes;
+    } else if (command == Command::InspectDomain) {
+      ++moves.inspections;
+    } else {
+      ++moves.paidActions;
+    }
   }
-  const Command command = CommandAt(button.index);
-  if (command == Command::Pass) {
-    ++moves.passes;
-  } else if (command == Command::InspectDomain) {
-    ++moves.inspections;
-  } else {
-    ++moves.paidActions;
+
+  bool AfterTurn() override {
+    const Module1& s = headless_.state;
+    std::vector<std::string> broken = TakeLate();
+    for (std::string& promise : checker_.Check(s)) broken.push_back(std::move(promise));
+    if (s.GameStarted != 1) broken.push_back("the click on a castle chose no house");
+    for (std::string& finding : headless_.screen.TakeFindings()) broken.push_back(std::move(finding));
+    if (headless_.screen.ProgramEnded()) {
+      CheckEnding(s, headless_.game, headless_.screen, broken);
+    } else {
+      CheckHandOver(s, headless_.game, headless_.screen, broken);
+    }
+    if (broken.empty()) return true;
+    Broken(std::move(broken));
+    return false;
   }
-  game.CommandClicked(command);
-}
+
+  // Marks the game as stopped by broken promises, after the turns played.
+  void Broken(std::vector<std::string> broken) {
+    result_.end = GameEnd::BrokenPromise;
+    result_.brokenPromises = std::move(broken);
+  }
+
+  // What the hostile noise broke since the last turn's check (after the end,
+  // say), taken once.
+  std::vector<std::string> TakeLate() {
+    if (hostile_) {
+      for (std::string& finding : hostile_->TakeFindings()) late_.push_back(std::move(finding));
+    }
+    return std::exchange(late_, {});
+  }
+
+ private:
+  HeadlessGame& headless_;
+  GameResult& result_;
+  HostileDriver* hostile_;
+  PromiseChecker checker_;
+  std::vector<std::string> late_;
+};
 
 }  // namespace
 
@@ -108,61 +166,81 @@ std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index) {
   return z;
 }
 
+std::uint64_t PositionChecksum(const Module1& s) {
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  auto mix = [&hash](std::uint64_t value) {
+    for (int byte = 0; byte < 8; ++byte) {
+      hash ^= (value >> (8 * byte)) & 0xFF;
+      hash *= 0x100000001B3ULL;
+    }
+  };
+  auto table = [&mix](const auto& values) {
+    for (const auto value : values) mix(static_cast<std::uint64_t>(value));
+  };
+  for (const std::u32string& name : s.DaimyoName) {
+    mix(name.size());
+    for (const char32_t c : name) mix(c);
+  }
+  table(s.Age);
+  table(s.Ability);
+  table(s.Kokudaka);
+  table(s.Town);
+  table(s.Rice);
+  table(s.Gold);
+  table(s.Soldiers);
+  table(s.Guns);
+  table(s.Training);
+  table(s.Owner);
+  table(s.Acted);
+  for (const auto& slot : s.Neighbor) table(slot);
+  for (const int value : {int{s.Year}, int{s.Season}, int{s.ActingDaimyo}, int{s.DefendingDaimyo},
+                          int{s.CurrentProvince}, int{s.TargetProvince}, int{s.PlayerDaimyo},
+                          int{s.GameStarted}}) {
+    mix(static_cast<std::uint64_t>(value));
+  }
+  return hash;
+}
+
 int LengthInYears(const GameResult& result) { return result.year - kOpeningYear; }
 
-GameResult PlayGame(std::uint64_t seed, long long maxTurns, PlayerKind player, int house) {
+GameResult PlayGame(std::uint64_t seed, const GameSettings& settings) {
   GameResult result;
   result.seed = seed;
 
   HeadlessGame headless(seed);
-  Module1& state = headless.state;
-  HeadlessScreen& screen = headless.screen;
-  Game& game = headless.game;
-  PromiseChecker checker(state);
+  const std::unique_ptr<Player> base = MakePlayer(settings.player, headless.random);
+  std::optional<HostileDriver> hostile;
+  std::optional<HostilePlayer> hostilePlayer;
+  if (settings.hostile) {
+    hostile.emplace(headless, seed);
+    hostilePlayer.emplace(*base, *hostile);
+  }
+  Player& player = hostilePlayer ? static_cast<Player&>(*hostilePlayer) : *base;
+  RunWatcher watcher(headless, result, hostile ? &*hostile : nullptr);
 
-  auto brokenPromise = [&](std::vector<std::string> broken) {
-    result.end = GameEnd::BrokenPromise;
+  const PlayRecord record = PlayHeadless(headless.game, headless.random, player,
+                                         {settings.house, settings.maxTurns}, watcher);
+  result.turns = record.turns;
+  if (record.stop == PlayStop::NoMove) watcher.Broken({"the player's turn offers no button to click"});
+  // The calls fired after the end come after the last turn's check.
+  if (result.end != GameEnd::BrokenPromise) {
+    std::vector<std::string> late = watcher.TakeLate();
+    if (!late.empty()) watcher.Broken(std::move(late));
+  }
+  if (result.end == GameEnd::BrokenPromise) {
     result.brokenAtTurn = result.turns;
-    result.brokenPromises = std::move(broken);
-    return false;
-  };
-  auto checkTurn = [&]() {
-    std::vector<std::string> broken = checker.Check(state);
-    for (std::string& finding : screen.TakeFindings()) broken.push_back(std::move(finding));
-    if (screen.ProgramEnded()) {
-      CheckEnding(state, game, screen, broken);
-    } else {
-      CheckHandOver(state, game, screen, broken);
-    }
-    return broken.empty() || brokenPromise(std::move(broken));
-  };
-
-  // The choice of the house: a click on one of the fourteen castles.
-  Click(game, ChooseHouse(house, headless.random), result.playerMoves);
-  bool going = state.GameStarted == 1 ? checkTurn()
-                                      : brokenPromise({"the click on a castle chose no house"});
+  } else if (headless.screen.ShownOutcome()) {
+    result.end = *headless.screen.ShownOutcome() == Outcome::Victory ? GameEnd::Victory : GameEnd::Defeat;
+  }
+  const Module1& state = headless.state;
   result.house = state.PlayerDaimyo;
-  while (going && !screen.ProgramEnded() && result.turns < maxTurns) {
-    if (game.ComputerTurnPending()) {
-      game.ClockTicked();
-    } else if (const auto button = ChooseMove(player, state, game.Legal(), headless.random)) {
-      Click(game, *button, result.playerMoves);
-    } else {
-      brokenPromise({"the player's turn offers no button to click"});
-      break;
-    }
-    ++result.turns;
-    going = checkTurn();
-  }
-
-  if (result.end != GameEnd::BrokenPromise && screen.ShownOutcome()) {
-    result.end = *screen.ShownOutcome() == Outcome::Victory ? GameEnd::Victory : GameEnd::Defeat;
-  }
   result.year = state.Year;
   result.season = state.Season;
   result.leader = Leader(state);
-  result.messages = screen.MessageCount();
-  result.battles = screen.BattleCount();
+  result.checksum = PositionChecksum(state);
+  result.messages = headless.screen.MessageCount();
+  result.battles = headless.screen.BattleCount();
+  if (hostile) result.hostile = hostile->Counts();
   return result;
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 // Plays one complete game headless: the computer on every house but the
 // player's, and a simulated player who clicks only among the buttons the
-// rules allow. Every promise of the game state is checked after every turn.
+// rules allow; in a hostile game, clicks and ticks the rules must refuse
+// besides, at every waiting point. Every promise of the game state is
+// checked after every turn, and every refused call to have changed nothing.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "hostile.h"
 #include "players.h"
 
 namespace orvanta {
+
+struct Module1;
 
 enum class GameEnd { Victory, Defeat, Unfinished, BrokenPromise };
 
@@ -32,7 +37,9 @@ struct GameResult {
   int leader = 0;             // the house holding the most provinces then, 0 on a tie
   long long messages = 0;     // message boxes closed
   long long battles = 0;
+  std::uint64_t checksum = 0; // PositionChecksum of the position when the game stopped
   PlayerMoves playerMoves;
+  HostileCounts hostile;      // all 0 unless the game was hostile
   // On GameEnd::BrokenPromise: the turn after which they were found, and what.
   long long brokenAtTurn = 0;
   std::vector<std::string> brokenPromises;
@@ -42,13 +49,24 @@ struct GameResult {
 // be replayed alone from these two numbers.
 std::uint64_t GameSeed(std::uint64_t runSeed, std::uint64_t index);
 
+struct GameSettings {
+  long long maxTurns = 1000000;
+  PlayerKind player = PlayerKind::Random;
+  int house = 0;         // 1..14; 0 for a castle chosen at random
+  bool hostile = false;  // hostile input at every waiting point
+};
+
 // Plays a game from the opening position with one random source seeded with
 // `seed` (the rules' draws, the battles and the player's clicks all come from
-// it), as house `house` (1..14; 0 for a castle chosen at random), until the
-// game ends, a promise breaks, or `maxTurns` turns have been played without
-// an end (GameEnd::Unfinished).
-GameResult PlayGame(std::uint64_t seed, long long maxTurns,
-                    PlayerKind player = PlayerKind::Random, int house = 0);
+// it; a hostile game's noise from a generator of its own, seeded from it as
+// well), until the game ends, a promise breaks, or `settings.maxTurns` turns
+// have been played without an end (GameEnd::Unfinished).
+GameResult PlayGame(std::uint64_t seed, const GameSettings& settings);
+
+// A 64-bit FNV-1a hash of every table and single value of a position, in
+// declaration order: two positions that differ anywhere almost surely differ
+// in it. Stored results of whole games are compared through it.
+std::uint64_t PositionChecksum(const Module1& state);
 
 // Length of a game in years as the end text counts them: the year in which it
 // stopped less 1582 (a game lost in its first year has length 0).

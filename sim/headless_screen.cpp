@@ -7,14 +7,27 @@
 namespace orvanta {
 
 void HeadlessScreen::SetOwnerLabel(int province, const std::u32string&) {
+  ++calls_;
   CheckProvince("owner label", province);
 }
 
 void HeadlessScreen::SetTroopLabel(int province, const std::u32string&) {
+  ++calls_;
   CheckProvince("troop label", province);
 }
 
+void HeadlessScreen::ShowLegalMoves(const LegalMoves& moves) {
+  ++calls_;
+  shown_ = moves;
+}
+
+void HeadlessScreen::SetComputerClock(bool running) {
+  ++calls_;
+  clockRunning_ = running;
+}
+
 void HeadlessScreen::ShowActingCastle(int province) {
+  ++calls_;
   CheckProvince("red castle", province);
   redCastle_ = province;
 }
@@ -23,12 +36,20 @@ void HeadlessScreen::ShowMessage(const std::u32string& text) {
   if (text.empty()) Note("an empty message box was shown");
   if (programEnded_) Note("a message box was shown after the program ended");
   ++messages_;
+  ++calls_;
+  Wait(WaitingPoint::Message);
 }
 
 void HeadlessScreen::FightBattle(Battle& battle) {
   ++battles_;
+  ++calls_;
   CheckStrengths(battle, "when the battle opened", false);
-  FightToTheEnd(battle);
+  // As FightToTheEnd, with the waiting points of the battle window between.
+  battle.Open();
+  do {
+    Wait(WaitingPoint::BattleRound);
+  } while (!battle.FightRound());
+  Wait(WaitingPoint::BattleClosing);
   CheckStrengths(battle, "when the battle ended", true);
 }
 
@@ -36,6 +57,17 @@ void HeadlessScreen::ShowEndScreen(Outcome outcome, const std::u32string& result
   if (outcome_) Note("the end screen was shown twice");
   if (resultText.empty()) Note("the end screen was shown with no text");
   outcome_ = outcome;
+  ++calls_;
+  Wait(WaitingPoint::EndScreen);
+}
+
+void HeadlessScreen::EndProgram() {
+  ++calls_;
+  programEnded_ = true;
+}
+
+void HeadlessScreen::Wait(WaitingPoint point) {
+  if (modalHook_) modalHook_(point);
 }
 
 std::vector<std::string> HeadlessScreen::TakeFindings() { return std::exchange(findings_, {}); }

@@ -3,39 +3,46 @@
 // what a player could see of the buttons (which ones the rules last enabled,
 // which castle is red, whether the computer's clock runs), closes every
 // message box at once, fights battles to the end with no delay, and notes
-// how the game ended.
+// how the game ended. It counts every call it receives, and it can hand each
+// waiting point inside its modal calls to a hook (the hostile driver's).
 
-#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game.h"
-#include "module1.h"
-#include "random.h"
 #include "screen.h"
+#include "waiting_point.h"
 
 namespace orvanta {
 
 class HeadlessScreen final : public Screen {
  public:
-  void RefreshMap(const MapView&) override {}
-  void RefreshStatus(const StatusView&) override {}
-  void SetYearLabel(const std::u32string&) override {}
-  void SetSeasonLabel(const std::u32string&) override {}
-  void SetTurnCaption(const std::u32string&) override {}
+  void RefreshMap(const MapView&) override { ++calls_; }
+  void RefreshStatus(const StatusView&) override { ++calls_; }
+  void SetYearLabel(const std::u32string&) override { ++calls_; }
+  void SetSeasonLabel(const std::u32string&) override { ++calls_; }
+  void SetTurnCaption(const std::u32string&) override { ++calls_; }
   void SetOwnerLabel(int province, const std::u32string&) override;
   void SetTroopLabel(int province, const std::u32string&) override;
 
-  void ShowLegalMoves(const LegalMoves& moves) override { shown_ = moves; }
+  void ShowLegalMoves(const LegalMoves& moves) override;
   void ShowActingCastle(int province) override;
-  void SetComputerClock(bool running) override { clockRunning_ = running; }
+  void SetComputerClock(bool running) override;
 
+  // The modal calls: each waiting point inside them goes to the hook, if set.
+  // A battle is fought round by round: a waiting point before every round
+  // and one for the pause after the last.
   void ShowMessage(const std::u32string& text) override;
   void FightBattle(Battle& battle) override;
   void ShowEndScreen(Outcome outcome, const std::u32string& resultText) override;
-  void EndProgram() override { programEnded_ = true; }
+  void EndProgram() override;
+
+  // Runs `hook` at every waiting point inside a modal call from now on.
+  void SetModalHook(std::function<void(WaitingPoint)> hook) { modalHook_ = std::move(hook); }
+  // How many calls the rules have made to this screen.
+  long long CallCount() const { return calls_; }
 
   // The buttons as the main window would show them now.
   const LegalMoves& ShownMoves() const { return shown_; }
@@ -56,6 +63,7 @@ class HeadlessScreen final : public Screen {
   void Note(std::string finding);
   void CheckProvince(const char* what, int province);
   void CheckStrengths(const Battle& battle, const char* when, bool afterBattle);
+  void Wait(WaitingPoint point);
 
   LegalMoves shown_;
   int redCastle_ = 0;
@@ -65,22 +73,8 @@ class HeadlessScreen final : public Screen {
   std::optional<Outcome> outcome_;
   bool programEnded_ = false;
   std::vector<std::string> findings_;
-};
-
-// A whole game with no windows: the position, the game's random source from
-// a fixed seed, the headless screen and the rules, started as the main window
-// starts a game. The simulator, its tests and the benchmarks set up games so.
-struct HeadlessGame {
-  explicit HeadlessGame(std::uint64_t seed) : random(seed), game(state, random, screen) {
-    game.StartNewGame();
-  }
-  HeadlessGame(const HeadlessGame&) = delete;
-  HeadlessGame& operator=(const HeadlessGame&) = delete;
-
-  Module1 state;
-  FixedSeedRandom random;
-  HeadlessScreen screen;
-  Game game;
+  long long calls_ = 0;
+  std::function<void(WaitingPoint)> modalHook_;
 };
 
 }  // namespace orvanta

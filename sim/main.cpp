@@ -1,6 +1,7 @@
 // orvanta-sim: plays whole games headless, the computer on every house but
-// the player's and a player who clicks at random, checks every promise of the
-// game state after every turn, and prints the figures of the run.
+// the player's and a simulated player, checks every promise of the game state
+// after every turn (and, with --hostile, that every click and tick the rules
+// must refuse changes nothing), and prints the figures of the run.
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +21,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kUsage =
     "usage: orvanta-sim [--games N] [--seed S] [--max-turns T] [--player P] [--house H]\n"
-    "                   [--game I] [--list]\n"
+    "                   [--hostile] [--game I] [--list]\n"
     "  --games N      number of games to play (default 1000)\n"
     "  --seed S       seed of the run; game i is seeded from S and i (default 1)\n"
     "  --max-turns T  a game still running after T turns stops as unfinished\n"
@@ -30,6 +31,10 @@ constexpr const char* kUsage =
     "                 builds up soldiers between attacks; pass: always passes\n"
     "  --house H      the player takes house H (1..14) in every game (default: the\n"
     "                 castle clicked at random)\n"
+    "  --hostile      at every waiting point, inside message boxes, battles and the\n"
+    "                 end screen too, fire random clicks and clock ticks, allowed\n"
+    "                 and not, with castle and command indexes far out of range;\n"
+    "                 every call the rules must refuse must change nothing\n"
     "  --game I       play only game I of the run with seed S (and P), to replay it\n"
     "  --list         print one line for every game\n"
     "Exit status: 0 when every promise held, 1 on a broken promise, 2 on bad usage.\n";
@@ -37,10 +42,8 @@ constexpr const char* kUsage =
 struct Options {
   std::uint64_t games = 1000;
   std::uint64_t seed = 1;
-  long long maxTurns = 1000000;
   std::optional<std::uint64_t> onlyGame;
-  orvanta::PlayerKind player = orvanta::PlayerKind::Random;
-  int house = 0;
+  orvanta::GameSettings game;
   bool list = false;
 };
 
@@ -60,11 +63,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
       options.list = true;
       continue;
     }
+    if (name == "--hostile") {
+      options.game.hostile = true;
+      continue;
+    }
     if (i + 1 >= argc) return std::nullopt;
     if (name == "--player") {
       const std::optional<orvanta::PlayerKind> player = orvanta::PlayerKindNamed(argv[++i]);
       if (!player) return std::nullopt;
-      options.player = *player;
+      options.game.player = *player;
       continue;
     }
     const std::optional<std::uint64_t> value = ParseNumber(argv[++i]);
@@ -74,9 +81,9 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     } else if (name == "--seed") {
       options.seed = *value;
     } else if (name == "--max-turns" && *value > 0) {
-      options.maxTurns = static_cast<long long>(*value);
+      options.game.maxTurns = static_cast<long long>(*value);
     } else if (name == "--house" && *value >= 1 && *value <= 14) {
-      options.house = static_cast<int>(*value);
+      options.game.house = static_cast<int>(*value);
     } else if (name == "--game") {
       options.onlyGame = *value;
     } else {
@@ -90,9 +97,9 @@ void PrintBrokenPromise(std::uint64_t index, const Options& options,
                         const orvanta::GameResult& result) {
   std::cout << "BROKEN PROMISE in game " << index << " (game seed " << result.seed
             << "; replay: orvanta-sim --seed " << options.seed << " --player "
-            << orvanta::PlayerKindName(options.player)
-            << (options.house ? " --house " + std::to_string(options.house) : std::string())
-            << " --game " << index
+            << orvanta::PlayerKindName(options.game.player)
+            << (options.game.house ? " --house " + std::to_string(options.game.house) : std::string())
+            << (options.game.hostile ? " --hostile" : "") << " --game " << index
             << "), after turn " << result.brokenAtTurn << ":\n";
   for (const std::string& message : result.brokenPromises) std::cout << "  " << message << '\n';
 }
@@ -110,16 +117,15 @@ int main(int argc, char** argv) {
   const std::uint64_t end = options.onlyGame ? first + 1 : options.games;
 
   std::cout << "orvanta-sim: seed " << options.seed << ", player "
-            << orvanta::PlayerKindName(options.player)
-            << (options.house ? ", house " + std::to_string(options.house) : std::string())
-            << ", games " << first << " to "
-            << (end == 0 ? 0 : end - 1) << ", at most " << options.maxTurns << " turns each\n";
+            << orvanta::PlayerKindName(options.game.player)
+            << (options.game.house ? ", house " + std::to_string(options.game.house) : std::string())
+            << (options.game.hostile ? ", hostile" : "") << ", games " << first << " to "
+            << (end == 0 ? 0 : end - 1) << ", at most " << options.game.maxTurns << " turns each\n";
   orvanta::RunSummary summary;
   const auto start = std::chrono::steady_clock::now();
   for (std::uint64_t index = first; index < end; ++index) {
     const orvanta::GameResult result =
-        orvanta::PlayGame(orvanta::GameSeed(options.seed, index), options.maxTurns, options.player,
-                          options.house);
+        orvanta::PlayGame(orvanta::GameSeed(options.seed, index), options.game);
     if (options.list || options.onlyGame) {
       orvanta::PrintGameLine(std::cout, static_cast<long long>(index), result);
     }

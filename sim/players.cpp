@@ -7,9 +7,8 @@
 #include "screen.h"
 
 namespace orvanta {
-namespace {
 
-std::optional<Button> ChooseAtRandom(const LegalMoves& legal, Random& random) {
+std::optional<Button> RandomPlayer::ChooseMove(const Module1&, const LegalMoves& legal) {
   std::array<Button, kCommandCount + kProvinceCount> allowed;
   std::size_t count = 0;
   for (int k = 0; k < kCommandCount; ++k) {
@@ -19,13 +18,10 @@ std::optional<Button> ChooseAtRandom(const LegalMoves& legal, Random& random) {
     if (legal.castles[p]) allowed[count++] = {true, p - 1};
   }
   if (count == 0) return std::nullopt;
-  return allowed[Int(random.Next() * static_cast<double>(count))];
+  return allowed[Int(random_.Next() * static_cast<double>(count))];
 }
 
-// Attacks the weakest allowed foreign castle that holds less than half its
-// soldiers; else keeps rice ahead of its soldiers, hires up to 100, then
-// trains or buys guns; with no gold it inspects its domain.
-std::optional<Button> ChooseCampaign(const Module1& s, const LegalMoves& legal, Random& random) {
+std::optional<Button> CampaignerPlayer::ChooseMove(const Module1& s, const LegalMoves& legal) {
   const int p = s.CurrentProvince;
   int target = 0;
   for (int q = 1; q <= kProvinceCount; ++q) {
@@ -42,14 +38,18 @@ std::optional<Button> ChooseCampaign(const Module1& s, const LegalMoves& legal, 
     } else if (s.Soldiers[p] < 100) {
       command = Command::HireSoldiers;
     } else {
-      command = random.Next() < 0.5 ? Command::TrainTroops : Command::BuyGuns;
+      command = random_.Next() < 0.5 ? Command::TrainTroops : Command::BuyGuns;
     }
   }
-  if (!legal.commands[CommandIndex(command)]) return ChooseAtRandom(legal, random);
+  // A command the rules do not allow now: any allowed button instead.
+  if (!legal.commands[CommandIndex(command)]) return RandomPlayer(random_).ChooseMove(s, legal);
   return Button{false, CommandIndex(command)};
 }
 
-}  // namespace
+std::optional<Button> PassingPlayer::ChooseMove(const Module1&, const LegalMoves& legal) {
+  if (!legal.commands[CommandIndex(Command::Pass)]) return std::nullopt;
+  return Button{false, CommandIndex(Command::Pass)};
+}
 
 std::optional<PlayerKind> PlayerKindNamed(std::string_view name) {
   if (name == "random") return PlayerKind::Random;
@@ -67,16 +67,13 @@ const char* PlayerKindName(PlayerKind kind) {
   return "?";
 }
 
-std::optional<Button> ChooseMove(PlayerKind kind, const Module1& state, const LegalMoves& legal,
-                                 Random& random) {
+std::unique_ptr<Player> MakePlayer(PlayerKind kind, Random& random) {
   switch (kind) {
-    case PlayerKind::Random: return ChooseAtRandom(legal, random);
-    case PlayerKind::Campaigner: return ChooseCampaign(state, legal, random);
-    case PlayerKind::Pass:
-      if (!legal.commands[CommandIndex(Command::Pass)]) return std::nullopt;
-      return Button{false, CommandIndex(Command::Pass)};
+    case PlayerKind::Random: return std::make_unique<RandomPlayer>(random);
+    case PlayerKind::Campaigner: return std::make_unique<CampaignerPlayer>(random);
+    case PlayerKind::Pass: return std::make_unique<PassingPlayer>();
   }
-  return std::nullopt;
+  return nullptr;
 }
 
 Button ChooseHouse(int house, Random& random) {

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "headless_play.h"
 #include "texts.h"
 
 namespace orvanta {
@@ -21,15 +22,6 @@ double Median(std::vector<int> values) {
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
   return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
-const Module1& Opening() {
-  static const Module1 opening = [] {
-    Module1 state;
-    SetUpScenario(state);
-    return state;
-  }();
-  return opening;
 }
 
 const char* EndName(GameEnd end) {
@@ -54,6 +46,11 @@ void RunSummary::Add(const GameResult& result) {
   moves_.passes += result.playerMoves.passes;
   moves_.transfers += result.playerMoves.transfers;
   moves_.attacks += result.playerMoves.attacks;
+  hostile_.fired += result.hostile.fired;
+  hostile_.refused += result.hostile.refused;
+  hostile_.accepted += result.hostile.accepted;
+  hostile_.outside += result.hostile.outside;
+  for (int k = 0; k < kWaitingPointCount; ++k) hostile_.firedAt[k] += result.hostile.firedAt[k];
   HouseTally& house = houses_[result.house];
   ++house.played;
   switch (result.end) {
@@ -84,13 +81,13 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
   out << "wins by house:\n";
   for (int d = 1; d <= kProvinceCount; ++d) {
     const HouseTally& house = houses_[d];
-    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(Opening().DaimyoName[d])
+    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(OpeningPosition().DaimyoName[d])
         << ": played " << house.played << ", won " << house.won << ", lost " << house.lost
         << ", unfinished " << house.unfinished << '\n';
   }
   out << "most provinces at the end, by house:\n";
   for (int d = 1; d <= kProvinceCount; ++d) {
-    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(Opening().DaimyoName[d]) << ": "
+    out << "  house " << (d < 10 ? " " : "") << d << ' ' << ToUtf8(OpeningPosition().DaimyoName[d]) << ": "
         << leaders_[d] << '\n';
   }
   out << "  tied: " << leaders_[0] << '\n';
@@ -100,7 +97,19 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
       << "message boxes: " << messages_ << '\n'
       << "player moves: paid actions " << moves_.paidActions << ", inspections "
       << moves_.inspections << ", passes " << moves_.passes << ", transfers " << moves_.transfers
-      << ", attacks " << moves_.attacks << '\n'
+      << ", attacks " << moves_.attacks << '\n';
+  // Only a hostile run fires anything.
+  if (hostile_.fired > 0) {
+    out << "hostile calls fired: " << hostile_.fired << ", refused " << hostile_.refused
+        << ", allowed and made as the player's move " << hostile_.accepted
+        << "; with an index no button has: " << hostile_.outside << '\n'
+        << "hostile calls by waiting point:\n";
+    for (int k = 0; k < kWaitingPointCount; ++k) {
+      out << "  " << WaitingPointName(static_cast<WaitingPoint>(k)) << ": " << hostile_.firedAt[k]
+          << '\n';
+    }
+  }
+  out
       << "wall time: " << Fixed(wallSeconds, 3) << " s\n"
       << "games per second: " << Fixed(games_ / seconds, 1) << '\n'
       << "turns per second: " << Fixed(turns_ / seconds, 0) << '\n';
@@ -108,7 +117,7 @@ void RunSummary::Print(std::ostream& out, double wallSeconds) const {
 
 void PrintGameLine(std::ostream& out, long long index, const GameResult& result) {
   out << "game " << index << ": seed " << result.seed << ", house " << result.house << ' '
-      << ToUtf8(Opening().DaimyoName[result.house]) << ", " << EndName(result.end) << ", "
+      << ToUtf8(OpeningPosition().DaimyoName[result.house]) << ", " << EndName(result.end) << ", "
       << result.turns << " turns, " << LengthInYears(result) << " years (ended in "
       << ToUtf8(SeasonText(result.season)) << ' ' << result.year << "), " << result.battles
       << " battles, most provinces: "

@@ -30,6 +30,7 @@ class RunSummary {
   long long games_ = 0, victories_ = 0, defeats_ = 0, unfinished_ = 0;
   long long turns_ = 0, battles_ = 0, messages_ = 0;
   PlayerMoves moves_;
+  HostileCounts hostile_;
   std::vector<int> finishedYears_;  // length in years of every ended game
   std::array<HouseTally, kTableSize> houses_{};
   std::array<long long, kTableSize> leaders_{};  // games led at the end, by house; 0: a tie

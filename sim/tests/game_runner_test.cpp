@@ -10,12 +10,17 @@
 namespace orvanta {
 namespace {
 
-constexpr long long kEnoughTurns = 1000000;
+GameSettings With(PlayerKind player, int house = 0) {
+  GameSettings settings;
+  settings.player = player;
+  settings.house = house;
+  return settings;
+}
 
 TEST(GameRunner, ReplaysAGameExactlyFromItsSeed) {
   for (std::uint64_t index = 0; index < 20; ++index) {
-    const GameResult first = PlayGame(GameSeed(9, index), kEnoughTurns);
-    const GameResult again = PlayGame(GameSeed(9, index), kEnoughTurns);
+    const GameResult first = PlayGame(GameSeed(9, index), {});
+    const GameResult again = PlayGame(GameSeed(9, index), {});
     EXPECT_EQ(first.seed, again.seed);
     EXPECT_EQ(first.house, again.house);
     EXPECT_EQ(first.end, again.end);
@@ -31,17 +36,19 @@ TEST(GameRunner, ReplaysAGameExactlyFromItsSeed) {
 TEST(GameRunner, GamesOfOneRunDiffer) {
   std::set<long long> lengths;
   for (std::uint64_t index = 0; index < 20; ++index) {
-    lengths.insert(PlayGame(GameSeed(9, index), kEnoughTurns).turns);
+    lengths.insert(PlayGame(GameSeed(9, index), {}).turns);
   }
   EXPECT_GT(lengths.size(), 10u);
 }
 
 TEST(GameRunner, StopsAGameThatRunsPastTheTurnLimitAsUnfinished) {
   std::uint64_t seed = GameSeed(3, 0);
-  for (std::uint64_t index = 1; PlayGame(seed, kEnoughTurns).turns <= 50; ++index) {
+  for (std::uint64_t index = 1; PlayGame(seed, {}).turns <= 50; ++index) {
     seed = GameSeed(3, index);
   }
-  const GameResult stopped = PlayGame(seed, 50);
+  GameSettings settings;
+  settings.maxTurns = 50;
+  const GameResult stopped = PlayGame(seed, settings);
   EXPECT_EQ(stopped.end, GameEnd::Unfinished);
   EXPECT_EQ(stopped.turns, 50);
   EXPECT_TRUE(stopped.brokenPromises.empty());
@@ -51,7 +58,7 @@ TEST(GameRunner, ThePlayerChoosesEveryHouseAndMakesEveryKindOfMove) {
   PlayerMoves total;
   std::set<int> houses;
   for (std::uint64_t index = 0; index < 300; ++index) {
-    const GameResult result = PlayGame(GameSeed(11, index), kEnoughTurns);
+    const GameResult result = PlayGame(GameSeed(11, index), {});
     ASSERT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat)
         << "game " << index << " ended otherwise after turn " << result.brokenAtTurn;
     houses.insert(result.house);
@@ -72,7 +79,7 @@ TEST(GameRunner, ThePlayerChoosesEveryHouseAndMakesEveryKindOfMove) {
 TEST(GameRunner, TheCampaignerWinsSomeGames) {
   int victories = 0;
   for (std::uint64_t index = 0; index < 300; ++index) {
-    const GameResult result = PlayGame(GameSeed(13, index), kEnoughTurns, PlayerKind::Campaigner);
+    const GameResult result = PlayGame(GameSeed(13, index), With(PlayerKind::Campaigner));
     ASSERT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat)
         << "game " << index << " ended otherwise after turn " << result.brokenAtTurn;
     victories += result.end == GameEnd::Victory;
@@ -82,8 +89,8 @@ TEST(GameRunner, TheCampaignerWinsSomeGames) {
 
 TEST(GameRunner, PlaysTheGivenHouseInEveryGame) {
   for (int house = 1; house <= 14; ++house) {
-    const GameResult result = PlayGame(GameSeed(17, static_cast<std::uint64_t>(house)), kEnoughTurns,
-                                       PlayerKind::Random, house);
+    const GameResult result =
+        PlayGame(GameSeed(17, static_cast<std::uint64_t>(house)), With(PlayerKind::Random, house));
     EXPECT_EQ(result.house, house);
     EXPECT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat);
   }
@@ -91,7 +98,7 @@ TEST(GameRunner, PlaysTheGivenHouseInEveryGame) {
 
 TEST(GameRunner, ThePassingPlayerOnlyPassesAndLoses) {
   for (std::uint64_t index = 0; index < 20; ++index) {
-    const GameResult result = PlayGame(GameSeed(19, index), kEnoughTurns, PlayerKind::Pass);
+    const GameResult result = PlayGame(GameSeed(19, index), With(PlayerKind::Pass));
     ASSERT_EQ(result.end, GameEnd::Defeat) << "game " << index;
     EXPECT_GT(result.playerMoves.passes, 0);
     EXPECT_EQ(result.playerMoves.paidActions + result.playerMoves.inspections +
@@ -100,17 +107,23 @@ TEST(GameRunner, ThePassingPlayerOnlyPassesAndLoses) {
   }
 }
 
+// The leader is the house holding the most provinces when the game stopped:
+// the player after a victory, never the player after a defeat (he holds
+// none). Both outcomes are among the games, so neither assertion is idle.
 TEST(GameRunner, NamesTheHouseThatHoldsTheMostProvincesAtTheEnd) {
+  int victories = 0;
+  int defeats = 0;
   for (std::uint64_t index = 0; index < 30; ++index) {
-    const GameResult result = PlayGame(GameSeed(23, index), kEnoughTurns, PlayerKind::Campaigner);
-    if (result.end == GameEnd::Victory) {
-      EXPECT_EQ(result.leader, result.house);
-    }
-    if (result.end == GameEnd::Defeat) {
-      EXPECT_NE(result.leader, result.house);
-    }
+    const GameResult result = PlayGame(GameSeed(23, index), With(PlayerKind::Campaigner));
+    ASSERT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat) << index;
+    const bool won = result.end == GameEnd::Victory;
+    victories += won;
+    defeats += !won;
+    EXPECT_EQ(result.leader == result.house, won) << "game " << index;
     EXPECT_GE(LengthInYears(result), 0);
   }
+  EXPECT_GT(victories, 0);
+  EXPECT_GT(defeats, 0);
 }
 
 }  // namespace

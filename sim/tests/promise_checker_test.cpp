@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "game.h"
-#include "headless_screen.h"
+#include "headless_play.h"
 #include "module1.h"
-#include "random.h"
+#include "players.h"
 
 namespace orvanta {
 namespace {
@@ -46,29 +46,48 @@ struct Position {
   PromiseChecker checker;
 };
 
+// Watches a game in which house 8, 伊達, far in the north, only passes, and
+// stops it at the first position mid-season, after a first campaign, with a
+// house fallen.
+class StopWhenAHouseHasFallen final : public PlayObserver {
+ public:
+  StopWhenAHouseHasFallen(const Module1& state, const Game& game, std::uint64_t seed)
+      : state_(state), game_(game), seed_(seed), checker_(OpeningPosition()) {}
+
+  bool AfterTurn() override {
+    const Module1& s = state_;
+    broken_ = checker_.Check(s);
+    EXPECT_EQ(Joined(broken_), Joined({})) << "seed " << seed_ << ", turn " << turns_++;
+    if (!broken_.empty()) return false;
+    int waiting = 0;
+    for (int p = 1; p <= kProvinceCount; ++p) waiting += s.Acted[p] == 0;
+    found_ = !game_.Over() && FallenHouse(s) != 0 && waiting >= 3 && s.TargetProvince != 0;
+    return !found_;
+  }
+
+  bool Stopped() const { return found_ || !broken_.empty(); }
+  const PromiseChecker& Checker() const { return checker_; }
+
+ private:
+  const Module1& state_;
+  const Game& game_;
+  std::uint64_t seed_;
+  PromiseChecker checker_;
+  std::vector<std::string> broken_;
+  int turns_ = 0;
+  bool found_ = false;
+};
+
 Position PlayUntilAHouseHasFallen() {
   for (std::uint64_t seed = 1; seed <= 100; ++seed) {
     HeadlessGame headless(seed);
-    Module1& s = headless.state;
-    Game& game = headless.game;
-    PromiseChecker checker(s);
-    game.CastleClicked(7);  // house 8, 伊達, far in the north; the player only passes
-    EXPECT_EQ(Joined(checker.Check(s)), Joined({}));
-    for (int turn = 0; turn < 2000 && !game.Over(); ++turn) {
-      if (game.ComputerTurnPending()) {
-        game.ClockTicked();
-      } else {
-        game.CommandClicked(Command::Pass);
-      }
-      const std::vector<std::string> broken = checker.Check(s);
-      EXPECT_EQ(Joined(broken), Joined({})) << "seed " << seed << ", turn " << turn;
-      if (!broken.empty()) return {s, checker};
-      int waiting = 0;
-      for (int p = 1; p <= kProvinceCount; ++p) waiting += s.Acted[p] == 0;
-      if (!game.Over() && FallenHouse(s) != 0 && waiting >= 3 && s.TargetProvince != 0) {
-        return {s, checker};
-      }
-    }
+    PassingPlayer player;
+    StopWhenAHouseHasFallen watcher(headless.state, headless.game, seed);
+    PlaySettings settings;
+    settings.house = 8;
+    settings.maxTurns = 2000;
+    PlayHeadless(headless.game, headless.random, player, settings, watcher);
+    if (watcher.Stopped()) return {headless.state, watcher.Checker()};
   }
   throw std::runtime_error("no game of seeds 1 to 100 reached such a position");
 }

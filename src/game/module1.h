@@ -45,6 +45,9 @@ struct Module1 {
   std::uint8_t TargetProvince = 0;
   std::uint8_t PlayerDaimyo = 0;
   std::uint8_t GameStarted = 0;
+
+  // Every table and single value alike.
+  bool operator==(const Module1&) const = default;
 };
 
 // Writes the opening position of the summer of 1582 into a fresh state.

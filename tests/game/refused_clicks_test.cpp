@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,25 @@ void AllCommands(Game& game) {
 void AllCastles(Game& game) {
   for (int k = 0; k < 14; ++k) game.CastleClicked(k);
 }
+// Castle and command indexes that no button has: just outside either end,
+// far outside, and the extremes of int.
+constexpr int kCastlesOutside[] = {-1, 14, 15, 99, INT_MIN, INT_MAX};
+constexpr int kCommandsOutside[] = {-1, 8, 9, 99, INT_MIN, INT_MAX};
+void CastlesOutside(Game& game) {
+  for (int k : kCastlesOutside) game.CastleClicked(k);
+}
+void CommandsOutside(Game& game) {
+  for (int k : kCommandsOutside) game.CommandClicked(orvanta::CommandAt(k));
+}
+// A turn of the player at 京 where every command and every neighbour is
+// allowed: gold, soldiers and more rice than soldiers. Here a stray read past
+// the end of the allowed castles finds an allowed button.
+void RichTurnAtKyo(RefusedClickTest& t) {
+  t.State().Gold[1] = 50;
+  t.State().Soldiers[1] = 40;
+  t.State().Rice[1] = 80;
+  t.PlayersTurnAtKyo();
+}
 
 class RefusedClick : public RefusedClickTest, public ::testing::WithParamInterface<RefusedCase> {};
 
@@ -96,10 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RefusedClick,
     ::testing::Values(
         RefusedCase{"a_command_before_the_choice_of_the_house", [](RefusedClickTest&) {}, AllCommands},
-        RefusedCase{"a_castle_index_outside_the_map", [](RefusedClickTest&) {},
+        RefusedCase{"a_castle_index_outside_the_map", [](RefusedClickTest&) {}, CastlesOutside},
+        RefusedCase{"a_castle_index_outside_the_map_on_a_players_turn_with_gold_and_soldiers",
+                    RichTurnAtKyo, CastlesOutside},
+        RefusedCase{"a_command_index_outside_the_buttons_on_a_players_turn_with_gold_and_soldiers",
+                    RichTurnAtKyo, CommandsOutside},
+        RefusedCase{"indexes_outside_during_a_computer_turn",
+                    [](RefusedClickTest& t) { t.ComputerTurnAtOdawara(); },
                     [](Game& g) {
-                      g.CastleClicked(-1);
-                      g.CastleClicked(14);
+                      CastlesOutside(g);
+                      CommandsOutside(g);
                     }},
         RefusedCase{"a_command_during_a_computer_turn",
                     [](RefusedClickTest& t) { t.ComputerTurnAtOdawara(); }, AllCommands},
@@ -115,12 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
                                         Command::TrainTroops, Command::BuyGuns, Command::BuyRice}) {
                         g.CommandClicked(c);
                       }
-                    }},
-        RefusedCase{"a_command_outside_the_buttons",
-                    [](RefusedClickTest& t) { t.PlayersTurnAtKyo(); },
-                    [](Game& g) {
-                      g.CommandClicked(orvanta::CommandAt(8));
-                      g.CommandClicked(orvanta::CommandAt(-1));
                     }},
         RefusedCase{"the_acting_castle", [](RefusedClickTest& t) { t.PlayersTurnAtKyo(); },
                     [](Game& g) { g.CastleClicked(0); }},
@@ -150,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Game& g) {
                       AllCastles(g);
                       AllCommands(g);
+                      CastlesOutside(g);
+                      CommandsOutside(g);
                       g.ClockTicked();
                     }}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.what); });
@@ -161,6 +183,9 @@ TEST(RefusedClickBeforeTheStart, NothingCanBeClickedBeforeAGameIsStarted) {
   Game game(s, rng, screen);
   AllCastles(game);
   AllCommands(game);
+  CastlesOutside(game);
+  CommandsOutside(game);
+  game.ClockTicked();
   EXPECT_TRUE(SameState(s, Module1{}));
   EXPECT_TRUE(screen.events.empty());
   EXPECT_TRUE(screen.messages.empty());

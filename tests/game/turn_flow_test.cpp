@@ -244,6 +244,32 @@ INSTANTIATE_TEST_SUITE_P(Gold, PlayerTurnCommands,
                          ::testing::Values(GoldCase{0, false}, GoldCase{1, true},
                                            GoldCase{200, true}));
 
+// The status panel lists the province's values under fixed captions: 石高,
+// 町, 米, 金, 兵, 訓練, 鉄砲. Every value differs here, so a value shown under
+// another's caption cannot pass unnoticed.
+TEST_F(TurnFlowTest, ThePlayersTurnShowsItsProvinceInTheStatusPanelInCaptionOrder) {
+  BeginPlay(4);
+  s.Kokudaka[4] = 11;
+  s.Town[4] = 22;
+  s.Rice[4] = 33;
+  s.Gold[4] = 44;
+  s.Soldiers[4] = 55;
+  s.Training[4] = 66;
+  s.Guns[4] = 77;
+  rng.Add({Province(4)});
+
+  rules.NextTurn();
+
+  ASSERT_TRUE(screen.lastStatus.has_value());
+  const orvanta::StatusView& status = *screen.lastStatus;
+  EXPECT_EQ(Utf8(status.castle), "北ノ庄");
+  EXPECT_EQ(Utf8(status.head), "柴田勝家");
+  const char* const shown[] = {"11", "22", "33", "44", "55", "66", "77"};
+  for (std::size_t k = 0; k < status.values.size(); ++k) {
+    EXPECT_EQ(Utf8(status.values[k]), shown[k]) << "value " << k;
+  }
+}
+
 struct NeighbourCase {
   int soldiers;
   int rice;
