@@ -26,6 +26,7 @@
 
 #include "font_configuration.h"
 #include "form1.h"
+#include "game.h"
 #include "game_font.h"
 #include "module1.h"
 #include "platform_choice.h"
@@ -64,13 +65,15 @@ int DrawFrame(QApplication& app, const char* out) {
   std::fflush(stdout);
   orvanta::Module1 state;
   orvanta::EngineRandom random(1);
-  return orvanta::ui::RunProgram(app, state, random, [out](orvanta::ui::Form1& form) {
-    // Once shown and laid out, as the first frame is drawn.
-    QTimer::singleShot(0, &form, [&form, out] {
-      const bool saved = form.grab().toImage().save(QString::fromUtf8(out), "PNG");
-      QApplication::exit(saved ? 0 : 3);
-    });
+  orvanta::ui::Form1 form;
+  orvanta::Game game(state, random, form);
+  form.Start(game);
+  // Once shown and laid out, as the first frame is drawn.
+  QTimer::singleShot(0, &form, [&form, out] {
+    const bool saved = form.grab().toImage().save(QString::fromUtf8(out), "PNG");
+    QApplication::exit(saved ? 0 : 3);
   });
+  return orvanta::ui::RunProgram(app, form);
 }
 
 }  // namespace
