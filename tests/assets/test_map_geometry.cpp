@@ -40,13 +40,14 @@ const Island& Find(const QList<Island>& islands, const QString& name) {
   throw std::runtime_error("no island " + name.toStdString());
 }
 
-// A square island 100 km across, as the coastline file would hold it.
-Island SquareIsland() {
+// An island of the triangle 0, 0 - 100, 0 - 0, 100 km, as the coastline
+// file would hold it.
+Island TriangleIsland() {
   Island island;
-  island.name = QStringLiteral("square");
+  island.name = QStringLiteral("triangle");
   // Project() puts 136 E, 35 N at the origin; about 91 km a degree of
   // longitude and 111 km a degree of latitude there.
-  for (const QPointF& corner : {QPointF(0, 0), QPointF(100, 0), QPointF(100, 100), QPointF(0, 100)}) {
+  for (const QPointF& corner : {QPointF(0, 0), QPointF(100, 0), QPointF(0, 100)}) {
     island.ring.append({136.0 + corner.x() / 91.06, 35.0 - corner.y() / 111.19});
   }
   return island;
@@ -166,9 +167,9 @@ void TestMapGeometry::warpRefusesWhatCannotHoldIt() {
 }
 
 void TestMapGeometry::stretchIsMeasuredOverLand() {
-  // A sheet twice as wide on the right of x = 50 km as on its left: a
-  // square island from 0 to 100 km is sampled half on each side.
-  const Island island = SquareIsland();
+  // A sheet stiff on the left of x = 50 km and stretched on its right,
+  // under a triangular island that lies mostly on the left.
+  const Island island = TriangleIsland();
   QList<WarpPin> pins;
   for (double y : {-40.0, 40.0, 140.0}) {
     pins.append({{-40, y}, {-40, y}, 0});
@@ -178,10 +179,10 @@ void TestMapGeometry::stretchIsMeasuredOverLand() {
   const auto halves = [](QPointF p) { return Stiffness{p.x() < 50 ? 1000.0 : 0.001, 0.001}; };
   const MeshWarp warp(QRectF(-50, -50, 200, 200), 2, 1, pins, halves);
   const StretchFigures figures = MeasureStretch(warp, island, 8.0);
-  // Every 8 km from 0 to 96 km: 13 columns by 13 rows, less any on the
-  // edges that count as outside.
-  QVERIFY(figures.samples >= 12 * 12 && figures.samples <= 13 * 13);
-  // The stiff left half, seven columns of thirteen, keeps its shape and
+  // Every 8 km over land only: the 91 grid points with x + y <= 96 km, less
+  // any on the edges that count as outside (the box around it holds 169).
+  QVERIFY2(figures.samples >= 78 && figures.samples <= 91, qPrintable(QString::number(figures.samples)));
+  // The stiff left part, where most samples lie, keeps its shape and
   // scale: the median is unstretched, the 95th percentile and the worst
   // sample fall on the right, and the scale spreads.
   QVERIFY(figures.medianRatio < 1.05);
