@@ -1,6 +1,7 @@
 #include "map.h"
 
 #include "dither.h"
+#include "mapsheets.h"
 #include "noise.h"
 
 #include <QFont>
@@ -22,37 +23,10 @@ constexpr double kLinkWidth = 8.0;
 constexpr double kButtonWidth = 49.0;
 constexpr double kButtonHeight = 32.0;
 
-// The sheet that warps the coast: its grid step and margin around the land,
-// how far bending is weighed against change of shape, how much stiffer
-// land is within some km of the coast, how soft the open sea is, and how
-// hard a landmark pulls.
-constexpr double kSheetStepKm = 10.0;
-constexpr double kSheetMarginKm = 40.0;
-constexpr double kBendingLengthKm = 100.0;
-constexpr double kCoastShapeStiffness = 3.0;
-constexpr double kCoastBandKm = 20.0;
-constexpr double kSeaStiffness = 0.01;
-constexpr double kSeaCoastBandKm = 4.0;
-constexpr double kLandmarkWeight = 100.0;
-constexpr double kCastleWeight = 100.0;
-// A castle's pin may land anywhere within a few pixels of its button's
-// centre, more the further inland it lies; once inside, it holds only this
-// weakly. The sheet is fitted this many times to settle the pins.
-constexpr double kMinAnchorSlackPx = 2.0;
-constexpr double kMaxAnchorSlackPx = 10.0;
-constexpr double kSlackPxPerInlandKm = 0.4;
-constexpr double kFreeCastleWeight = 0.5;
-constexpr int kPinRounds = 4;
-// Each castle pins the point nearest its site with this much land around it
-// under its button's centre.
-constexpr double kAnchorInlandKm = 24.0;
-constexpr double kAnchorReachKm = 16.0;
 // A castle's site may land anywhere under its button but this near its edge.
 constexpr double kSiteInsetPx = 2.0;
-// How much of each button stands on land, and how far around its centre
-// every pixel is land.
+// How much of each button stands on land.
 constexpr double kButtonLandShare = 0.6;
-constexpr int kLandAroundCentrePx = 5;
 // The stretch of each main island is measured every so many km over land.
 constexpr double kStretchSampleKm = 8.0;
 
@@ -64,11 +38,6 @@ const QList<QRgb> kSeaColours = {qRgb(153, 170, 204), qRgb(153, 128, 204), qRgb(
 const QRgb kLinkColour = qRgb(255, 0, 0);
 
 enum Region : std::uint8_t { kSea = 0, kLand = 1, kLink = 2 };
-
-bool IsMainIsland(const QString& name) {
-  return name == QLatin1String("honshu") || name == QLatin1String("kyushu") ||
-         name == QLatin1String("shikoku");
-}
 
 // The lake east of 京 is not part of the coastline data (it holds only the
 // sea's shores), so it is drawn here: long and narrow, widest in its upper
@@ -134,115 +103,15 @@ const QList<MapLink>& MapLinks() {
 
 namespace {
 
-// Signed distance to the nearest coast in km: positive on land, negative at
-// sea. The stiffness of the map's sheet follows it.
-class CoastDistance {
- public:
-  explicit CoastDistance(const QList<Island>& islands) {
-    for (const Island& island : islands) {
-      QPolygonF ring;
-      for (const GeoPoint& p : island.ring) ring << Project(p);
-      rings_.append(ring);
-      boxes_.append(ring.boundingRect());
-    }
-  }
-
-  double operator()(QPointF p) const {
-    double nearest = std::numeric_limits<double>::infinity();
-    bool inside = false;
-    for (int i = 0; i < rings_.size(); ++i) {
-      const QRectF& box = boxes_[i];
-      const double dx = std::max({box.left() - p.x(), 0.0, p.x() - box.right()});
-      const double dy = std::max({box.top() - p.y(), 0.0, p.y() - box.bottom()});
-      if (std::hypot(dx, dy) >= nearest) continue;
-      const QPolygonF& ring = rings_[i];
-      for (int k = 0; k < ring.size(); ++k) {
-        nearest = std::min(nearest, SegmentDistance(p, ring[k], ring[(k + 1) % ring.size()]));
-      }
-      if (box.contains(p) && InsideRing(p, ring)) inside = true;
-    }
-    return inside ? nearest : -nearest;
-  }
-
- private:
-  static double SegmentDistance(QPointF p, QPointF a, QPointF b) {
-    const QPointF ab = b - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-  }
-
-  QList<QPolygonF> rings_;
-  QList<QRectF> boxes_;
-};
-
-// The sheet that carries the coast onto the map: land keeps its shape,
-// most of all along the coasts, where the eye reads it, so that a stretch
-// the layout forces goes inland; the open sea gives way.
-Stiffness SheetStiffness(double coastDistanceKm) {
-  if (coastDistanceKm >= 0) {
-    return {1.0 + kCoastShapeStiffness * std::exp(-coastDistanceKm / kCoastBandKm), 1.0};
-  }
-  const double nearCoast = std::exp(coastDistanceKm / kSeaCoastBandKm);
-  return {kSeaStiffness + (1.0 - kSeaStiffness) * nearCoast,
-          kSeaStiffness + (1.0 - kSeaStiffness) * nearCoast};
-}
-
 // Kyushu and Shikoku keep to the general limits. Honshu cannot: its
 // buttons put 北ノ庄, 岐阜 and 浜松 about 1.1 px per km apart, twice the
 // scale of the west, where 安芸, 姫路 and 京 stand 0.45 px per km apart, and
-// the north-east must fit between 米沢 and the top edge at about 0.22 px per
+// the north-east must fit between 米沢 and the top edge at about 0.23 px per
 // km. Honshu's limits are the least this layout reached, so that the map
 // cannot get worse unseen.
 StretchLimits LimitsOf(const QString& island) {
   if (island == QLatin1String("honshu")) return {2.7, 3.2, 3.0};
   return {};
-}
-
-// The main islands by their distance from the given island (the smallest
-// distance between ring points), nearest first.
-QStringList MainIslandsByDistance(const Island& island, const QList<Island>& islands) {
-  QList<QPair<double, QString>> distances;
-  for (const Island& main : islands) {
-    if (!IsMainIsland(main.name)) continue;
-    double best = std::numeric_limits<double>::infinity();
-    for (const GeoPoint& vertex : island.ring) {
-      const QPointF p = Project(vertex);
-      for (const GeoPoint& other : main.ring) {
-        const QPointF d = Project(other) - p;
-        best = std::min(best, std::hypot(d.x(), d.y()));
-      }
-    }
-    distances.append({best, main.name});
-  }
-  std::sort(distances.begin(), distances.end());
-  QStringList names;
-  for (const auto& distance : distances) names.append(distance.second);
-  return names;
-}
-
-// The point nearest to a castle's site with kAnchorInlandKm of land all
-// around it, or failing that the most inland point, within
-// kAnchorReachKm of the site. Pinned under the button's centre, it leaves
-// land all around the centre, and the site itself still lands under the
-// button.
-QPointF InlandAnchor(QPointF site, const CoastDistance& coastDistance) {
-  QPointF best = site;
-  double bestInland = coastDistance(site), bestDistance = 0;
-  for (double dy = -kAnchorReachKm; dy <= kAnchorReachKm; dy += 1) {
-    for (double dx = -kAnchorReachKm; dx <= kAnchorReachKm; dx += 1) {
-      const double distance = std::hypot(dx, dy);
-      if (distance > kAnchorReachKm) continue;
-      const double inland = std::min(coastDistance(site + QPointF(dx, dy)), kAnchorInlandKm);
-      if (inland > bestInland || (inland == bestInland && distance < bestDistance)) {
-        best = site + QPointF(dx, dy);
-        bestInland = inland;
-        bestDistance = distance;
-      }
-    }
-  }
-  return best;
 }
 
 }  // namespace
@@ -260,71 +129,14 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
   }
   layout.lake = LakeOutline();
 
-  // One sheet for each main island, which also carries the small islands
-  // nearest to it. Each castle's site pulls towards its button's centre and
-  // the few landmarks pull more softly; the sheet settles between them.
-  const QStringList mains = {QStringLiteral("honshu"), QStringLiteral("kyushu"), QStringLiteral("shikoku")};
-  QHash<QString, QString> sheetOf;
-  for (const Island& island : islands) {
-    sheetOf[island.name] =
-        IsMainIsland(island.name) ? island.name : MainIslandsByDistance(island, islands).front();
-  }
-  const CoastDistance allCoasts(islands);
-  std::vector<MeshWarp> warps;
-  QList<QRectF> domains;
-  for (const QString& main : mains) {
-    QList<Island> carried;
-    QPolygonF carriedLand;
-    for (const Island& island : islands) {
-      if (sheetOf[island.name] != main) continue;
-      carried.append(island);
-      for (const GeoPoint& p : island.ring) carriedLand << Project(p);
-    }
-    const QRectF domain =
-        carriedLand.boundingRect().adjusted(-kSheetMarginKm, -kSheetMarginKm, kSheetMarginKm, kSheetMarginKm);
-    // Each castle pins a point inland of its site into a small box around
-    // its button's centre, anywhere in it: the sheet is solved again with
-    // the pins that landed inside their box let go, and those outside
-    // pulled to its edge.
-    QList<WarpPin> pins;
-    QList<QRectF> boxes;
-    for (const Castle& castle : layout.castles) {
-      if (IslandOfCastle(castle.index) != main) continue;
-      const QPointF anchor = InlandAnchor(Project(castle.site), allCoasts);
-      const QPointF d = anchor - Project(castle.site);
-      report << QStringLiteral("castle %1 %2: pinned %3 km inland of its site\n")
-                    .arg(castle.index).arg(castle.name).arg(std::hypot(d.x(), d.y()), 0, 'f', 1);
-      pins.append({anchor, castle.ButtonCentre(), kCastleWeight});
-      // A castle far inland may land further from the centre and still
-      // leave land all around it.
-      const double slack = std::clamp(allCoasts(anchor) * kSlackPxPerInlandKm - kLandAroundCentrePx - 2.0,
-                                      kMinAnchorSlackPx, kMaxAnchorSlackPx);
-      boxes.append(QRectF(castle.ButtonCentre() - QPointF(slack, slack), QSizeF(2 * slack, 2 * slack)));
-    }
-    const int castlePins = static_cast<int>(pins.size());
-    for (const Landmark& landmark : layout.landmarks) {
-      if (sheetOf.value(landmark.island) != main) continue;
-      pins.append({Project(landmark.place), landmark.pixel, kLandmarkWeight});
-    }
-    const int landmarks = static_cast<int>(pins.size()) - castlePins;
-    domains.append(domain);
-    const CoastDistance coastDistance(carried);
-    const auto stiffness = [&](QPointF p) { return SheetStiffness(coastDistance(p)); };
-    MeshWarp fitted(domain, kSheetStepKm, kBendingLengthKm, pins, stiffness);
-    for (int round = 1; round < kPinRounds; ++round) {
-      for (int i = 0; i < castlePins; ++i) {
-        const QPointF landed = fitted.Map(pins[i].source);
-        const QRectF& box = boxes[i];
-        const QPointF nearest(std::clamp(landed.x(), box.left(), box.right()),
-                              std::clamp(landed.y(), box.top(), box.bottom()));
-        const bool inside = nearest == landed;
-        pins[i].target = nearest;
-        pins[i].weight = inside ? kFreeCastleWeight : kCastleWeight;
-      }
-      fitted = MeshWarp(domain, kSheetStepKm, kBendingLengthKm, pins, stiffness);
-    }
-    warps.push_back(std::move(fitted));
-    const MeshWarp& warp = warps.back();
+  const std::vector<IslandSheet> sheets =
+      FitIslandSheets(islands, layout.castles, layout.landmarks, report);
+  QStringList mains;
+  for (const IslandSheet& sheet : sheets) mains.append(sheet.island);
+  for (const IslandSheet& sheet : sheets) {
+    const QString& main = sheet.island;
+    const QRectF& domain = sheet.domain;
+    const MeshWarp& warp = sheet.warp;
 
     // The sheet must not fold anywhere.
     double smallest = std::numeric_limits<double>::infinity();
@@ -335,12 +147,16 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     }
     report << QStringLiteral("%1: a sheet of %2 triangles, %3 castles and %4 landmarks pinned, "
                              "smallest Jacobian %5 px²/km²\n")
-                  .arg(main).arg(warp.TriangleCount()).arg(castlePins).arg(landmarks)
+                  .arg(main).arg(warp.TriangleCount()).arg(sheet.castles).arg(sheet.landmarks)
                   .arg(smallest, 0, 'f', 4);
     if (!(smallest > 0)) layout.problems << QStringLiteral("the sheet of %1 folds").arg(main);
 
     // How much the island is stretched.
-    const StretchFigures figures = MeasureStretch(warp, carried.front(), kStretchSampleKm);
+    const Island* island = nullptr;
+    for (const Island& candidate : islands) {
+      if (candidate.name == main) island = &candidate;
+    }
+    const StretchFigures figures = MeasureStretch(warp, *island, kStretchSampleKm);
     const QPointF worst = warp.Map(figures.worstAt);
     report << QStringLiteral("%1: stretch ratio median %2, 95th percentile %3, max %4 at pixel %5, %6; "
                              "scale %7 to %8 px/km (5th to 95th percentile), spread %9; %10 samples\n")
@@ -352,7 +168,7 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     layout.stretch.append({main, figures, LimitsOf(main)});
 
     // Lines every half degree, to show how the sheet bends.
-    const QRectF inner = domain.adjusted(kSheetStepKm, kSheetStepKm, -kSheetStepKm, -kSheetStepKm);
+    const QRectF inner = domain.adjusted(1, 1, -1, -1);
     for (double major = 0; major <= 13; major += 0.5) {
       QPolygonF meridian, parallel;
       for (double minor = 0; minor <= 13; minor += 0.02) {
@@ -370,7 +186,7 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
   const QRectF picture(1, 1, kWidth - 2, 344);
   auto warpRing = [&](const Island& island, int sheet) {
     QPolygonF ring;
-    for (const GeoPoint& point : island.ring) ring << warps[sheet].Map(Project(point));
+    for (const GeoPoint& point : island.ring) ring << sheets[sheet].warp.Map(Project(point));
     return ring;
   };
   QList<QPolygonF> mainRings;
@@ -392,7 +208,7 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
       bool placed = false;
       for (const QString& main : MainIslandsByDistance(island, islands)) {
         const int sheet = mains.indexOf(main);
-        if (!domains[sheet].contains(box)) continue;
+        if (!sheets[sheet].domain.contains(box)) continue;
         ring = warpRing(island, sheet);
         bool apart = true;
         for (const QPolygonF& mainRing : mainRings) apart = apart && !RingsCross(ring, mainRing);
@@ -441,7 +257,7 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
   };
   for (const Castle& castle : layout.castles) {
     const QPointF centre = castle.ButtonCentre();
-    const QPointF landed = warps[mains.indexOf(IslandOfCastle(castle.index))].Map(Project(castle.site));
+    const QPointF landed = sheets[mains.indexOf(IslandOfCastle(castle.index))].warp.Map(Project(castle.site));
     const QRectF button(centre.x() - kButtonWidth / 2, centre.y() - kButtonHeight / 2, kButtonWidth, kButtonHeight);
     report << QStringLiteral("castle %1 %2: the site lands %3 px right and %4 px below the button's centre\n")
                   .arg(castle.index).arg(castle.name).arg(landed.x() - centre.x(), 0, 'f', 1)
@@ -464,11 +280,11 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
       layout.problems << QStringLiteral("%1's button stands mostly at sea").arg(castle.name);
     }
     const QPointF corner = QPointF(centre.toPoint()) + QPointF(0.5, 0.5);
-    for (int dy = -kLandAroundCentrePx; dy <= kLandAroundCentrePx; ++dy) {
-      for (int dx = -kLandAroundCentrePx; dx <= kLandAroundCentrePx; ++dx) {
+    for (int dy = -kLandAroundButtonCentrePx; dy <= kLandAroundButtonCentrePx; ++dy) {
+      for (int dx = -kLandAroundButtonCentrePx; dx <= kLandAroundButtonCentrePx; ++dx) {
         if (!onLand(corner + QPointF(dx, dy))) {
           layout.problems << QStringLiteral("%1 stands at sea").arg(castle.name);
-          dy = dx = kLandAroundCentrePx + 1;
+          dy = dx = kLandAroundButtonCentrePx + 1;
         }
       }
     }
