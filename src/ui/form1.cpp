@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "accessibility.h"
+#include "castle_places.h"
 #include "castle_style.h"
 #include "command.h"
 #include "fitted_label.h"
@@ -29,20 +30,9 @@ const QColor kCream(255, 255, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kHighlight(255, 255, 128);
 
-// Castle buttons of provinces 1..14 and the labels under them, in twips. The
-// owner label's top is the button's bottom edge; the troop label shares the
-// owner label's top. The captions are the castle names the rules hold.
-struct CastlePlace {
-  int buttonLeft, buttonTop, ownerLeft, troopLeft;
-};
-constexpr CastlePlace kCastles[kProvinceCount] = {
-    {3600, 1920, 3480, 4080}, {4560, 2295, 4440, 5040}, {4560, 3675, 4485, 5085},
-    {4080, 855, 3960, 4560},  {5760, 3360, 5640, 6240}, {5160, 1440, 5040, 5640},
-    {6120, 2280, 6000, 6600}, {6240, 1200, 6120, 6720}, {2610, 1515, 2490, 3090},
-    {1440, 1080, 1290, 1890}, {2160, 3360, 2040, 2640}, {1260, 2355, 1140, 1740},
-    {240, 2550, 120, 720},    {960, 4200, 840, 1440},
-};
-constexpr int kButtonWidth = 735, kButtonHeight = 480;
+// Castle buttons of provinces 1..14 and the labels under them stand where
+// kCastlePlaces says. The captions are the castle names the rules hold.
+static_assert(kCastlePlaceCount == kProvinceCount);
 constexpr int kOwnerWidth = 615, kTroopWidth = 375, kMapLabelHeight = 255;
 
 // Status panel rows from top to bottom: caption element, caption, top of the
@@ -172,8 +162,8 @@ void Form1::BuildMap() {
 
   const QFont mapLabelFont = GameFont(12);
   for (int i = 0; i < kProvinceCount; ++i) {
-    const CastlePlace& place = kCastles[i];
-    const int labelTop = place.buttonTop + kButtonHeight;
+    const CastlePlace& place = kCastlePlaces[i];
+    const int labelTop = place.buttonTop + kCastleButtonHeight;
     Label6[i] = new QLabel(this);
     Label6[i]->setGeometry(scale_.Rect(place.ownerLeft, labelTop, kOwnerWidth, kMapLabelHeight));
     Label6[i]->setFont(mapLabelFont);
@@ -182,10 +172,10 @@ void Form1::BuildMap() {
     SetTextColour(Label6[i], kYellow);
   }
   for (int i = 0; i < kProvinceCount; ++i) {
-    const CastlePlace& place = kCastles[i];
+    const CastlePlace& place = kCastlePlaces[i];
     // "100" is wider than the troop label: it is drawn condensed to fit.
     Label4[i] = new FittedLabel(this);
-    Label4[i]->setGeometry(scale_.Rect(place.troopLeft, place.buttonTop + kButtonHeight,
+    Label4[i]->setGeometry(scale_.Rect(place.troopLeft, place.buttonTop + kCastleButtonHeight,
                                        kTroopWidth, kMapLabelHeight));
     Label4[i]->setFont(mapLabelFont);
     Label4[i]->setAlignment(Qt::AlignCenter);
@@ -193,9 +183,9 @@ void Form1::BuildMap() {
     SetTextColour(Label4[i], Qt::black);
   }
   for (int i = 0; i < kProvinceCount; ++i) {
-    const CastlePlace& place = kCastles[i];
+    const CastlePlace& place = kCastlePlaces[i];
     Command2[i] = new QPushButton(ToQString(std::u32string(CastleName(i + 1))), this);
-    Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kButtonWidth, kButtonHeight));
+    Command2[i]->setGeometry(scale_.Rect(place.buttonLeft, place.buttonTop, kCastleButtonWidth, kCastleButtonHeight));
     Command2[i]->setStyle(castleStyle_.get());
     PaintCastleFace(Command2[i], QApplication::palette().color(QPalette::Button));
   }

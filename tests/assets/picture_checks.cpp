@@ -1,5 +1,9 @@
 #include "picture_checks.h"
 
+#include "castle_places.h"
+
+#include <iterator>
+
 #include <QFile>
 #include <QtEndian>
 
@@ -42,13 +46,16 @@ QByteArray ReadResource(const QString& path) {
 }
 
 const QList<CastleButton>& CastleButtons() {
-  static const QList<CastleButton> buttons = {
-      {1, "京", 3600, 1920},    {2, "岐阜", 4560, 2295},  {3, "浜松", 4560, 3675},
-      {4, "北ノ庄", 4080, 855}, {5, "小田原", 5760, 3360}, {6, "春日山", 5160, 1440},
-      {7, "常陸", 6120, 2280},  {8, "米沢", 6240, 1200},  {9, "姫路", 2610, 1515},
-      {10, "安芸", 1440, 1080}, {11, "土佐", 2160, 3360}, {12, "豊後", 1260, 2355},
-      {13, "肥前", 240, 2550},  {14, "薩摩", 960, 4200},
-  };
+  static const QList<CastleButton> buttons = [] {
+    const char* const names[] = {"京",   "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸",
+                                 "米沢", "姫路", "安芸", "土佐",   "豊後",   "肥前",   "薩摩"};
+    static_assert(std::size(names) == ui::kCastlePlaceCount);
+    QList<CastleButton> list;
+    for (int i = 0; i < ui::kCastlePlaceCount; ++i) {
+      list.append({i + 1, names[i], ui::kCastlePlaces[i].buttonLeft, ui::kCastlePlaces[i].buttonTop});
+    }
+    return list;
+  }();
   return buttons;
 }
 

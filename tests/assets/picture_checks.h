@@ -27,8 +27,8 @@ struct PngHeader {
 PngHeader ReadPngHeader(const QByteArray& bytes);
 QByteArray ReadResource(const QString& path);
 
-// A castle button of the main window: left and top in twips, 735 x 480
-// twips, 15 twips a pixel.
+// A castle button of the main window, placed from the window's own table:
+// left and top in twips, 735 x 480 twips, 15 twips a pixel.
 struct CastleButton {
   int index;
   const char* name;

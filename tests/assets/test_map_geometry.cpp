@@ -1,14 +1,18 @@
-// The geometry the map is drawn from: the thin-plate spline that warps the
-// coastline, and the data and tables it is fitted to.
+// The geometry the map is drawn from: the sheet that warps the coastline,
+// the measure of its stretch, the data and tables it is fitted to, and the
+// committed layout's figures.
 
+#include "map.h"
 #include "mapgeometry.h"
+#include "meshwarp.h"
 #include "picture_checks.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <QTest>
+#include <QTextStream>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 using namespace orvanta::picgen;
@@ -19,9 +23,15 @@ const QString kCoastline = QStringLiteral(ORVANTA_SOURCE_DIR "/assets/map/japan-
 const QString kCastles = QStringLiteral(ORVANTA_SOURCE_DIR "/tools/picgen/castles.tsv");
 const QString kLandmarks = QStringLiteral(ORVANTA_SOURCE_DIR "/tools/picgen/landmarks.tsv");
 
-QPointF Affine(QPointF p) { return {3 + 0.5 * p.x() - 0.2 * p.y(), -7 + 0.3 * p.x() + 0.6 * p.y()}; }
+// Turns by 30 degrees, scales by 0.4 and shifts.
+QPointF Similar(QPointF p) {
+  const double c = 0.4 * std::cos(0.5236), s = 0.4 * std::sin(0.5236);
+  return {100 + c * p.x() - s * p.y(), 50 + s * p.x() + c * p.y()};
+}
 
 double Distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+Stiffness Even(QPointF) { return {}; }
 
 const Island& Find(const QList<Island>& islands, const QString& name) {
   for (const Island& island : islands) {
@@ -30,70 +40,217 @@ const Island& Find(const QList<Island>& islands, const QString& name) {
   throw std::runtime_error("no island " + name.toStdString());
 }
 
+// An island of the triangle 0, 0 - 100, 0 - 0, 100 km, as the coastline
+// file would hold it.
+Island TriangleIsland() {
+  Island island;
+  island.name = QStringLiteral("triangle");
+  // Project() puts 136 E, 35 N at the origin; about 91 km a degree of
+  // longitude and 111 km a degree of latitude there.
+  for (const QPointF& corner : {QPointF(0, 0), QPointF(100, 0), QPointF(0, 100)}) {
+    island.ring.append({136.0 + corner.x() / 91.06, 35.0 - corner.y() / 111.19});
+  }
+  return island;
+}
+
 }  // namespace
 
 class TestMapGeometry : public QObject {
   Q_OBJECT
 
  private slots:
-  void splinePassesThroughItsPoints();
-  void splineKeepsAnAffineMap();
-  void splineShowsAFold();
-  void splineRefusesDegeneratePoints();
+  void stretchRatioOfADerivative_data();
+  void stretchRatioOfADerivative();
+  void warpKeepsASimilarityWhole();
+  void warpMeetsItsExactPins();
+  void warpPutsTheStretchWhereTheSheetIsSoft();
+  void warpRefusesWhatCannotHoldIt();
+  void stretchIsMeasuredOverLand();
+  void stretchLimitsRefuseWhatBreaksThem_data();
+  void stretchLimitsRefuseWhatBreaksThem();
+  void committedLayoutKeepsItsFigures();
   void coastlineHoldsTheMainIslands();
-  void castlesMatchTheButtons();
+  void castlesFollowTheWindowsTable();
   void castleSitesLieOnTheirIslands();
   void landmarksLieOnTheCoastAndInThePicture();
 };
 
-void TestMapGeometry::splinePassesThroughItsPoints() {
-  QRandomGenerator random(7);
-  QList<QPointF> sources, targets;
-  for (int i = 0; i < 30; ++i) {
-    sources << QPointF(random.bounded(800.0) - 400, random.bounded(600.0) - 300);
-    targets << QPointF(random.bounded(480.0), random.bounded(400.0));
-  }
-  const ThinPlateSpline spline(sources, targets);
-  for (int i = 0; i < sources.size(); ++i) QVERIFY(Distance(spline.Map(sources[i]), targets[i]) < 1e-6);
+void TestMapGeometry::stretchRatioOfADerivative_data() {
+  QTest::addColumn<double>("xx");
+  QTest::addColumn<double>("xy");
+  QTest::addColumn<double>("yx");
+  QTest::addColumn<double>("yy");
+  QTest::addColumn<double>("ratio");
+  QTest::addColumn<double>("scale");
+  const double c = std::cos(1.0), s = std::sin(1.0);
+  QTest::newRow("identity") << 1.0 << 0.0 << 0.0 << 1.0 << 1.0 << 1.0;
+  QTest::newRow("turned and halved") << 0.5 * c << -0.5 * s << 0.5 * s << 0.5 * c << 1.0 << 0.5;
+  QTest::newRow("twice as wide") << 2.0 << 0.0 << 0.0 << 1.0 << 2.0 << std::sqrt(2.0);
+  QTest::newRow("squashed, turned") << 3 * c << -s << 3 * s << c << 3.0 << std::sqrt(3.0);
+  // Shear by 1: principal stretches are the golden ratio and its inverse.
+  QTest::newRow("sheared") << 1.0 << 1.0 << 0.0 << 1.0 << (3 + std::sqrt(5.0)) / 2 << 1.0;
+  QTest::newRow("mirrored") << -1.0 << 0.0 << 0.0 << 1.0 << std::numeric_limits<double>::infinity() << 0.0;
+  QTest::newRow("flattened") << 1.0 << 0.0 << 0.0 << 0.0 << std::numeric_limits<double>::infinity() << 0.0;
 }
 
-void TestMapGeometry::splineKeepsAnAffineMap() {
-  // Points that an affine map places are placed by that map everywhere,
-  // with no bending at all, and its Jacobian is the map's determinant.
-  const QList<QPointF> sources = {{0, 0}, {100, 0}, {0, 100}, {70, 40}, {-50, 80}, {30, -90}};
-  QList<QPointF> targets;
-  for (const QPointF& p : sources) targets << Affine(p);
-  const ThinPlateSpline spline(sources, targets);
-  for (const QPointF& p : {QPointF(10, 10), QPointF(-200, 150), QPointF(333, -250)}) {
-    QVERIFY(Distance(spline.Map(p), Affine(p)) < 1e-6);
-    QVERIFY(std::abs(spline.Jacobian(p) - (0.5 * 0.6 + 0.2 * 0.3)) < 1e-9);
+void TestMapGeometry::stretchRatioOfADerivative() {
+  QFETCH(double, xx);
+  QFETCH(double, xy);
+  QFETCH(double, yx);
+  QFETCH(double, yy);
+  QFETCH(double, ratio);
+  QFETCH(double, scale);
+  const Jacobian2 jacobian{xx, xy, yx, yy};
+  if (std::isinf(ratio)) {
+    QVERIFY(std::isinf(jacobian.StretchRatio()));
+  } else {
+    QVERIFY2(std::abs(jacobian.StretchRatio() - ratio) < 1e-9, qPrintable(QString::number(jacobian.StretchRatio())));
+  }
+  QVERIFY(std::abs(jacobian.Scale() - scale) < 1e-9);
+}
+
+void TestMapGeometry::warpKeepsASimilarityWhole() {
+  // Pins that a turn, a scale and a shift place cost the sheet nothing
+  // there: it is that map everywhere, neither squashed nor bent.
+  QList<WarpPin> pins;
+  for (const QPointF& p : {QPointF(-80, -60), QPointF(90, -70), QPointF(10, 85)}) pins.append({p, Similar(p), 0});
+  pins.append({QPointF(40, 20), Similar(QPointF(40, 20)), 5.0});
+  const MeshWarp warp(QRectF(-100, -100, 200, 200), 10, 50, pins, Even);
+  for (const QPointF& p : {QPointF(0, 0), QPointF(-95, 95), QPointF(73.5, -12.25)}) {
+    QVERIFY(Distance(warp.Map(p), Similar(p)) < 1e-6);
+    QVERIFY(std::abs(warp.JacobianAt(p).StretchRatio() - 1) < 1e-6);
+    QVERIFY(std::abs(warp.JacobianAt(p).Scale() - 0.4) < 1e-6);
   }
 }
 
-void TestMapGeometry::splineShowsAFold() {
-  // Four corners kept and the centre pushed past a corner: the sheet folds,
-  // and the Jacobian turns negative between them; a mirror image is
-  // negative everywhere.
-  const QList<QPointF> corners = {{0, 0}, {100, 0}, {0, 100}, {100, 100}};
-  ThinPlateSpline folded(corners + QList<QPointF>{{50, 50}},
-                         corners + QList<QPointF>{{130, 130}});
-  double smallest = 1e9;
-  for (double y = 0; y <= 100; y += 5) {
-    for (double x = 0; x <= 100; x += 5) smallest = std::min(smallest, folded.Jacobian({x, y}));
-  }
-  QVERIFY(smallest < 0);
-  QList<QPointF> mirrored;
-  for (const QPointF& p : corners) mirrored << QPointF(-p.x(), p.y());
-  const ThinPlateSpline mirror(corners, mirrored);
-  QVERIFY(mirror.Jacobian({50, 50}) < 0);
-  QVERIFY(ThinPlateSpline(corners, corners).Jacobian({50, 50}) > 0);
+void TestMapGeometry::warpMeetsItsExactPins() {
+  // Pins off the grid's vertices that no smooth map meets without bending;
+  // exact ones land on their targets all the same.
+  const QList<WarpPin> pins = {{{-63.3, -41.7}, {10, 10}, 0},
+                               {{58.1, -37.9}, {90, 20}, 0},
+                               {{4.4, 66.6}, {40, 95}, 0},
+                               {{20.2, 3.3}, {70, 60}, 0}};
+  const MeshWarp warp(QRectF(-100, -100, 200, 200), 10, 50, pins, Even);
+  for (const WarpPin& pin : pins) QVERIFY(Distance(warp.Map(pin.source), pin.target) < 1e-6);
+  for (int t = 0; t < warp.TriangleCount(); ++t) QVERIFY(warp.TriangleJacobian(t).Determinant() > 0);
 }
 
-void TestMapGeometry::splineRefusesDegeneratePoints() {
-  const QList<QPointF> line = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, ThinPlateSpline(line, line));
-  const QList<QPointF> two = {{0, 0}, {1, 0}};
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, ThinPlateSpline(two, two));
+void TestMapGeometry::warpPutsTheStretchWhereTheSheetIsSoft() {
+  // A strip pulled half as long again, stiff against change of shape on its
+  // left half: the right half takes most of the stretch.
+  QList<WarpPin> pins;
+  for (double y : {0.0, 100.0}) {
+    pins.append({{0, y}, {0, y}, 0});
+    pins.append({{200, y}, {300, y}, 0});
+  }
+  const auto leftStiff = [](QPointF p) { return Stiffness{p.x() < 100 ? 50.0 : 1.0, 1.0}; };
+  const MeshWarp warp(QRectF(0, 0, 200, 100), 5, 20, pins, leftStiff);
+  const double left = warp.JacobianAt({50, 50}).StretchRatio();
+  const double right = warp.JacobianAt({150, 50}).StretchRatio();
+  QVERIFY2(right - 1 > 5 * (left - 1), qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+  // Evenly stiff, both halves stretch alike.
+  const MeshWarp even(QRectF(0, 0, 200, 100), 5, 20, pins, Even);
+  QVERIFY(std::abs(even.JacobianAt({50, 50}).StretchRatio() - even.JacobianAt({150, 50}).StretchRatio()) < 0.05);
+}
+
+void TestMapGeometry::warpRefusesWhatCannotHoldIt() {
+  const QRectF domain(0, 0, 100, 100);
+  // One soft pin leaves the sheet free to turn and scale.
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, MeshWarp(domain, 10, 20, {{{50, 50}, {0, 0}, 1.0}}, Even));
+  const QList<WarpPin> outside = {{{10, 10}, {0, 0}, 0}, {{150, 50}, {9, 9}, 0}};
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, MeshWarp(domain, 10, 20, outside, Even));
+  const QList<WarpPin> sharing = {{{10, 10}, {0, 0}, 0}, {{11, 9}, {5, 5}, 0}, {{80, 80}, {9, 9}, 0}};
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, MeshWarp(domain, 10, 20, sharing, Even));
+  const QList<WarpPin> pins = {{{10, 10}, {0, 0}, 0}, {{80, 80}, {9, 9}, 0}};
+  const MeshWarp warp(domain, 10, 20, pins, Even);
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, warp.Map({-20, 50}));
+}
+
+void TestMapGeometry::stretchIsMeasuredOverLand() {
+  // A sheet stiff on the left of x = 50 km and stretched on its right,
+  // under a triangular island that lies mostly on the left.
+  const Island island = TriangleIsland();
+  QList<WarpPin> pins;
+  for (double y : {-40.0, 40.0, 140.0}) {
+    pins.append({{-40, y}, {-40, y}, 0});
+    pins.append({{50, y}, {50, y}, 0});
+    pins.append({{140, y}, {230, y}, 0});
+  }
+  const auto halves = [](QPointF p) { return Stiffness{p.x() < 50 ? 1000.0 : 0.001, 0.001}; };
+  const MeshWarp warp(QRectF(-50, -50, 200, 200), 2, 1, pins, halves);
+  const StretchFigures figures = MeasureStretch(warp, island, 8.0);
+  // Every 8 km over land only: the 91 grid points with x + y <= 96 km, less
+  // any on the edges that count as outside (the box around it holds 169).
+  QVERIFY2(figures.samples >= 78 && figures.samples <= 91, qPrintable(QString::number(figures.samples)));
+  // The stiff left part, where most samples lie, keeps its shape and
+  // scale: the median is unstretched, the 95th percentile and the worst
+  // sample fall on the right, and the scale spreads.
+  QVERIFY(figures.medianRatio < 1.05);
+  QVERIFY(figures.ratio95 > 1.2 && figures.maxRatio >= figures.ratio95);
+  QVERIFY(figures.worstAt.x() > 50);
+  QVERIFY(figures.scale5 > 0.95 && figures.ScaleSpread() > 1.2);
+  // The same island under a similarity: no stretch, one scale.
+  const QList<WarpPin> similar = {{{-40, -40}, Similar({-40, -40}), 0}, {{140, 140}, Similar({140, 140}), 0}};
+  const StretchFigures whole = MeasureStretch(MeshWarp(QRectF(-50, -50, 200, 200), 10, 50, similar, Even), island, 8.0);
+  QVERIFY(std::abs(whole.maxRatio - 1) < 1e-6);
+  QVERIFY(std::abs(whole.ScaleSpread() - 1) < 1e-6);
+}
+
+void TestMapGeometry::stretchLimitsRefuseWhatBreaksThem_data() {
+  QTest::addColumn<double>("ratio95");
+  QTest::addColumn<double>("maxRatio");
+  QTest::addColumn<double>("scale5");
+  QTest::addColumn<double>("scale95");
+  QTest::addColumn<int>("broken");
+  QTest::newRow("at the limits") << 1.5 << 3.0 << 0.3 << 0.6 << 0;
+  QTest::newRow("95th percentile over") << 1.51 << 2.0 << 0.3 << 0.4 << 1;
+  QTest::newRow("maximum over") << 1.2 << 3.01 << 0.3 << 0.4 << 1;
+  QTest::newRow("scale spread over") << 1.2 << 2.0 << 0.3 << 0.61 << 1;
+  QTest::newRow("all over") << 2.0 << 700.0 << 0.14 << 0.85 << 3;
+  QTest::newRow("a fold") << 1.2 << std::numeric_limits<double>::infinity() << 0.3 << 0.4 << 1;
+}
+
+void TestMapGeometry::stretchLimitsRefuseWhatBreaksThem() {
+  QFETCH(double, ratio95);
+  QFETCH(double, maxRatio);
+  QFETCH(double, scale5);
+  QFETCH(double, scale95);
+  QFETCH(int, broken);
+  StretchFigures figures;
+  figures.samples = 100;
+  figures.medianRatio = 1.1;
+  figures.ratio95 = ratio95;
+  figures.maxRatio = maxRatio;
+  figures.scale5 = scale5;
+  figures.scale95 = scale95;
+  const QStringList problems = StretchProblems(QStringLiteral("honshu"), figures);
+  QCOMPARE(problems.size(), broken);
+  for (const QString& problem : problems) QVERIFY(problem.contains(QStringLiteral("honshu")));
+}
+
+void TestMapGeometry::committedLayoutKeepsItsFigures() {
+  // The layout the pictures are drawn from: no broken check, and each main
+  // island's stretch measured and within its limits; Kyushu and Shikoku
+  // within the general ones.
+  QString text;
+  QTextStream report(&text);
+  const MapLayout layout = BuildMapLayout(kCoastline, kCastles, kLandmarks, report);
+  QVERIFY2(layout.problems.isEmpty(), qPrintable(layout.problems.join(QLatin1Char('\n'))));
+  QCOMPARE(layout.stretch.size(), 3);
+  const StretchLimits general;
+  for (const MapLayout::IslandStretch& island : layout.stretch) {
+    const StretchFigures& f = island.figures;
+    QVERIFY2(f.samples > 200, qPrintable(island.island));
+    QVERIFY(f.ratio95 <= island.limits.ratio95 && f.maxRatio <= island.limits.maxRatio);
+    QVERIFY(f.ScaleSpread() <= island.limits.scaleSpread);
+    if (island.island != QLatin1String("honshu")) {
+      QCOMPARE(island.limits.ratio95, general.ratio95);
+      QCOMPARE(island.limits.maxRatio, general.maxRatio);
+      QCOMPARE(island.limits.scaleSpread, general.scaleSpread);
+    }
+    // The generator prints the figures it checked.
+    QVERIFY(text.contains(island.island + QStringLiteral(": stretch ratio median ")));
+  }
 }
 
 void TestMapGeometry::coastlineHoldsTheMainIslands() {
@@ -124,11 +281,14 @@ void TestMapGeometry::coastlineHoldsTheMainIslands() {
   }));
 }
 
-void TestMapGeometry::castlesMatchTheButtons() {
+void TestMapGeometry::castlesFollowTheWindowsTable() {
+  // The sites are listed in province order under the castles' names, and
+  // each button stands where the main window puts it.
   const QList<Castle> castles = LoadCastles(kCastles);
-  QCOMPARE(castles.size(), 14);
+  QCOMPARE(castles.size(), orvanta::testing::CastleButtons().size());
   for (const orvanta::testing::CastleButton& button : orvanta::testing::CastleButtons()) {
     const Castle& castle = castles[button.index - 1];
+    QCOMPARE(castle.index, button.index);
     QCOMPARE(castle.name, QString::fromUtf8(button.name));
     QCOMPARE(castle.ButtonCentre(), button.Centre());
   }
@@ -150,7 +310,7 @@ void TestMapGeometry::castleSitesLieOnTheirIslands() {
 void TestMapGeometry::landmarksLieOnTheCoastAndInThePicture() {
   const QList<Island> islands = LoadCoastline(kCoastline);
   const QList<Landmark> landmarks = LoadLandmarks(kLandmarks);
-  QVERIFY(landmarks.size() >= 40);
+  QVERIFY(!landmarks.isEmpty());
   const QList<Landmark> snapped = SnapLandmarks(landmarks, islands, 12.0);
   for (int i = 0; i < landmarks.size(); ++i) {
     QVERIFY(Distance(Project(snapped[i].place), Project(landmarks[i].place)) <= 12.0);

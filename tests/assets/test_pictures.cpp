@@ -443,13 +443,17 @@ void TestPictures::landLiesInItsBand() {
       ++land;
       left = std::min(left, x);
       right = std::max(right, x);
-      if (y >= 30 && y <= 340) ++inBand;
+      // One band, but for the north-east, which turns north into the
+      // top-right corner.
+      if ((y >= 30 || x >= 400) && y <= 340) ++inBand;
       // The sea along the bottom is clear: the year, season and turn
       // captions stand there.
       QVERIFY2(y < 345, qPrintable(QStringLiteral("land at %1, %2").arg(x).arg(y)));
     }
   }
-  QVERIFY(land > 0.35 * map.width() * map.height());
+  // Land drawn in its true proportions at the scales the buttons set covers
+  // a little under a third of the picture.
+  QVERIFY(land > 0.30 * map.width() * map.height());
   QVERIFY2(left <= 6, qPrintable(QString::number(left)));           // Kyushu at the left edge
   QVERIFY2(right >= 466 && right <= 477, qPrintable(QString::number(right)));  // the north-east
   QVERIFY(inBand > 0.995 * land);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "castle_places.h"
 #include "form1.h"
 #include "links.h"
 #include "module1.h"
@@ -27,7 +28,9 @@ class Form1HighDensityTest : public QObject {
     QCOMPARE(form.devicePixelRatioF(), 2.0);
     QCOMPARE(form.size(), QSize(640, 400));
     QCOMPARE(form.ImageMap->geometry(), QRect(0, 0, 480, 400));
-    QCOMPARE(form.Command2[0]->geometry(), QRect(240, 128, 49, 32));
+    // Layout pixels stay the twips of the castle places at 15 a pixel.
+    const ui::CastlePlace& kyoto = ui::kCastlePlaces[0];
+    QCOMPARE(form.Command2[0]->geometry(), QRect(kyoto.buttonLeft / 15, kyoto.buttonTop / 15, 49, 32));
 
     // The grab has two device pixels per layout pixel; where nothing covers
     // the map it shows the double-size drawing exactly.

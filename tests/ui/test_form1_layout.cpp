@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "castle_places.h"
 #include "form1.h"
 #include "game.h"
 #include "links.h"
@@ -103,24 +104,18 @@ class Form1LayoutTest : public QObject {
     QTest::addColumn<QRect>("button");
     QTest::addColumn<QPoint>("owner");
     QTest::addColumn<int>("troopLeft");
-    auto row = [](int i, const char* name, int bl, int bt, int ol, int tl) {
-      QTest::newRow(name) << i << QString::fromUtf8(name) << QRect(bl / 15, bt / 15, 49, 32)
-                          << QPoint(ol / 15, (bt + 480) / 15) << tl / 15;
-    };
-    row(0, "京", 3600, 1920, 3480, 4080);
-    row(1, "岐阜", 4560, 2295, 4440, 5040);
-    row(2, "浜松", 4560, 3675, 4485, 5085);
-    row(3, "北ノ庄", 4080, 855, 3960, 4560);
-    row(4, "小田原", 5760, 3360, 5640, 6240);
-    row(5, "春日山", 5160, 1440, 5040, 5640);
-    row(6, "常陸", 6120, 2280, 6000, 6600);
-    row(7, "米沢", 6240, 1200, 6120, 6720);
-    row(8, "姫路", 2610, 1515, 2490, 3090);
-    row(9, "安芸", 1440, 1080, 1290, 1890);
-    row(10, "土佐", 2160, 3360, 2040, 2640);
-    row(11, "豊後", 1260, 2355, 1140, 1740);
-    row(12, "肥前", 240, 2550, 120, 720);
-    row(13, "薩摩", 960, 4200, 840, 1440);
+    // The places come from the window's own table; the captions are the
+    // rules' castle names, and the geometry is the table's twips at 15 a
+    // pixel with the buttons' and labels' fixed sizes.
+    const char* const names[] = {"京",   "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸",
+                                 "米沢", "姫路", "安芸", "土佐",   "豊後",   "肥前",   "薩摩"};
+    for (int i = 0; i < orvanta::ui::kCastlePlaceCount; ++i) {
+      const orvanta::ui::CastlePlace& place = orvanta::ui::kCastlePlaces[i];
+      QTest::newRow(names[i]) << i << QString::fromUtf8(names[i])
+                              << QRect(place.buttonLeft / 15, place.buttonTop / 15, 49, 32)
+                              << QPoint(place.ownerLeft / 15, (place.buttonTop + 480) / 15)
+                              << place.troopLeft / 15;
+    }
   }
   void castleControls() {
     QFETCH(int, index);

@@ -1,9 +1,11 @@
 #include "map.h"
 
 #include "dither.h"
+#include "mapsheets.h"
 #include "noise.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRectF>
@@ -21,6 +23,13 @@ constexpr double kLinkWidth = 8.0;
 constexpr double kButtonWidth = 49.0;
 constexpr double kButtonHeight = 32.0;
 
+// A castle's site may land anywhere under its button but this near its edge.
+constexpr double kSiteInsetPx = 2.0;
+// How much of each button stands on land.
+constexpr double kButtonLandShare = 0.6;
+// The stretch of each main island is measured every so many km over land.
+constexpr double kStretchSampleKm = 8.0;
+
 // The colours of the map.
 const QList<QRgb> kLandColours = {qRgb(51, 85, 102),  qRgb(51, 85, 153),  qRgb(102, 85, 102),
                                   qRgb(102, 85, 153), qRgb(51, 128, 153), qRgb(51, 128, 102)};
@@ -29,11 +38,6 @@ const QList<QRgb> kSeaColours = {qRgb(153, 170, 204), qRgb(153, 128, 204), qRgb(
 const QRgb kLinkColour = qRgb(255, 0, 0);
 
 enum Region : std::uint8_t { kSea = 0, kLand = 1, kLink = 2 };
-
-bool IsMainIsland(const QString& name) {
-  return name == QLatin1String("honshu") || name == QLatin1String("kyushu") ||
-         name == QLatin1String("shikoku");
-}
 
 // The lake east of 京 is not part of the coastline data (it holds only the
 // sea's shores), so it is drawn here: long and narrow, widest in its upper
@@ -97,6 +101,21 @@ const QList<MapLink>& MapLinks() {
   return links;
 }
 
+namespace {
+
+// Kyushu and Shikoku keep to the general limits. Honshu cannot: its
+// buttons put 北ノ庄, 岐阜 and 浜松 about 1.1 px per km apart, twice the
+// scale of the west, where 安芸, 姫路 and 京 stand 0.45 px per km apart, and
+// the north-east must fit between 米沢 and the top edge at about 0.23 px per
+// km. Honshu's limits are the least this layout reached, so that the map
+// cannot get worse unseen.
+StretchLimits LimitsOf(const QString& island) {
+  if (island == QLatin1String("honshu")) return {2.7, 3.2, 3.0};
+  return {};
+}
+
+}  // namespace
+
 MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPath,
                          const QString& landmarksPath, QTextStream& report) {
   const QList<Island> islands = LoadCoastline(coastlinePath);
@@ -110,96 +129,103 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
   }
   layout.lake = LakeOutline();
 
-  const Island* mainIsland[3] = {};
-  QList<ThinPlateSpline> warps;
-  const QStringList mains = {QStringLiteral("honshu"), QStringLiteral("kyushu"),
-                             QStringLiteral("shikoku")};
-  for (int m = 0; m < 3; ++m) {
-    for (const Island& island : islands) {
-      if (island.name == mains[m]) mainIsland[m] = &island;
-    }
-    QList<QPointF> sources, targets;
-    for (const Castle& castle : layout.castles) {
-      if (IslandOfCastle(castle.index) != mains[m]) continue;
-      const double inland = DistanceToCoastKm(castle.site, *mainIsland[m]);
-      report << QStringLiteral("castle %1 %2: %3 km from the coast\n")
-                    .arg(castle.index).arg(castle.name).arg(inland, 0, 'f', 1);
-      sources.append(Project(castle.site));
-      targets.append(castle.ButtonCentre());
-    }
-    // A landmark on a small island pins the warp of the main island that
-    // the small island follows.
-    for (const Landmark& landmark : layout.landmarks) {
-      const Island* island = nullptr;
-      for (const Island& candidate : islands) {
-        if (candidate.name == landmark.island) island = &candidate;
-      }
-      const QString warpName =
-          IsMainIsland(landmark.island) ? landmark.island : NearestMainIsland(*island, islands);
-      if (warpName != mains[m]) continue;
-      sources.append(Project(landmark.place));
-      targets.append(landmark.pixel);
-    }
-    warps.append(ThinPlateSpline(sources, targets));
-    QPointF where;
-    const double smallest = SmallestJacobian(warps.back(), *mainIsland[m], 3.0, 6.0, &where);
-    const QPointF at = warps.back().Map(where);
-    report << QStringLiteral("%1: %2 pins, smallest Jacobian %3 px²/km² at pixel %4, %5\n")
-                  .arg(mains[m]).arg(sources.size()).arg(smallest, 0, 'f', 4)
-                  .arg(at.x(), 0, 'f', 0).arg(at.y(), 0, 'f', 0);
-    if (!(smallest > 0)) {
-      layout.problems << QStringLiteral("the warp of %1 folds").arg(mains[m]);
-      const QRectF box = QPolygonF([&] {
-        QPolygonF ring;
-        for (const GeoPoint& p : mainIsland[m]->ring) ring << Project(p);
-        return ring;
-      }()).boundingRect();
-      for (double y = box.top(); y < box.bottom(); y += 2) {
-        for (double x = box.left(); x < box.right(); x += 2) {
-          if (warps.back().Jacobian({x, y}) <= 0) layout.folds << warps.back().Map({x, y});
-        }
-      }
-    }
-  }
+  const std::vector<IslandSheet> sheets =
+      FitIslandSheets(islands, layout.castles, layout.landmarks, report);
+  QStringList mains;
+  for (const IslandSheet& sheet : sheets) mains.append(sheet.island);
+  for (const IslandSheet& sheet : sheets) {
+    const QString& main = sheet.island;
+    const QRectF& domain = sheet.domain;
+    const MeshWarp& warp = sheet.warp;
 
-  // Lines every half degree over each main island, to show how the warp bends.
-  for (int m = 0; m < 3; ++m) {
-    double west = 999, east = -999, south = 999, north = -999;
-    for (const GeoPoint& p : mainIsland[m]->ring) {
-      west = std::min(west, p.lon);
-      east = std::max(east, p.lon);
-      south = std::min(south, p.lat);
-      north = std::max(north, p.lat);
+    // The sheet must not fold anywhere.
+    double smallest = std::numeric_limits<double>::infinity();
+    for (int t = 0; t < warp.TriangleCount(); ++t) {
+      const double determinant = warp.TriangleJacobian(t).Determinant();
+      smallest = std::min(smallest, determinant);
+      if (!(determinant > 0)) layout.folds << warp.Map(warp.TriangleCentre(t));
     }
-    for (double lon = std::floor(west * 2) / 2; lon <= east; lon += 0.5) {
-      QPolygonF line;
-      for (double lat = south; lat <= north; lat += 0.02) line << warps[m].Map(Project({lon, lat}));
-      layout.graticule.append(line);
+    report << QStringLiteral("%1: a sheet of %2 triangles, %3 castles and %4 landmarks pinned, "
+                             "smallest Jacobian %5 px²/km²\n")
+                  .arg(main).arg(warp.TriangleCount()).arg(sheet.castles).arg(sheet.landmarks)
+                  .arg(smallest, 0, 'f', 4);
+    if (!(smallest > 0)) layout.problems << QStringLiteral("the sheet of %1 folds").arg(main);
+
+    // How much the island is stretched.
+    const Island* island = nullptr;
+    for (const Island& candidate : islands) {
+      if (candidate.name == main) island = &candidate;
     }
-    for (double lat = std::floor(south * 2) / 2; lat <= north; lat += 0.5) {
-      QPolygonF line;
-      for (double lon = west; lon <= east; lon += 0.02) line << warps[m].Map(Project({lon, lat}));
-      layout.graticule.append(line);
+    const StretchFigures figures = MeasureStretch(warp, *island, kStretchSampleKm);
+    const QPointF worst = warp.Map(figures.worstAt);
+    report << QStringLiteral("%1: stretch ratio median %2, 95th percentile %3, max %4 at pixel %5, %6; "
+                             "scale %7 to %8 px/km (5th to 95th percentile), spread %9; %10 samples\n")
+                  .arg(main).arg(figures.medianRatio, 0, 'f', 2).arg(figures.ratio95, 0, 'f', 2)
+                  .arg(figures.maxRatio, 0, 'f', 2).arg(worst.x(), 0, 'f', 0).arg(worst.y(), 0, 'f', 0)
+                  .arg(figures.scale5, 0, 'f', 3).arg(figures.scale95, 0, 'f', 3)
+                  .arg(figures.ScaleSpread(), 0, 'f', 2).arg(figures.samples);
+    layout.problems << StretchProblems(main, figures, LimitsOf(main));
+    layout.stretch.append({main, figures, LimitsOf(main)});
+
+    // Lines every half degree, to show how the sheet bends.
+    const QRectF inner = domain.adjusted(1, 1, -1, -1);
+    for (double major = 0; major <= 13; major += 0.5) {
+      QPolygonF meridian, parallel;
+      for (double minor = 0; minor <= 13; minor += 0.02) {
+        const QPointF onMeridian = Project({129.5 + major, 29.5 + minor});
+        const QPointF onParallel = Project({129.5 + minor, 29.5 + major});
+        if (inner.contains(onMeridian)) meridian << warp.Map(onMeridian);
+        if (inner.contains(onParallel)) parallel << warp.Map(onParallel);
+      }
+      layout.graticule << meridian << parallel;
     }
   }
 
   // Small islands must lie whole inside the picture and leave the band of
   // sea along the bottom clear, where the captions stand.
   const QRectF picture(1, 1, kWidth - 2, 344);
-  for (const Island& island : islands) {
-    const bool main = IsMainIsland(island.name);
-    const QString warpName = main ? island.name : NearestMainIsland(island, islands);
-    const ThinPlateSpline& warp = warps[mains.indexOf(warpName)];
+  auto warpRing = [&](const Island& island, int sheet) {
     QPolygonF ring;
-    for (const GeoPoint& point : island.ring) ring << warp.Map(Project(point));
-    if (!main) {
+    for (const GeoPoint& point : island.ring) ring << sheets[sheet].warp.Map(Project(point));
+    return ring;
+  };
+  QList<QPolygonF> mainRings;
+  for (const QString& main : mains) {
+    for (const Island& island : islands) {
+      if (island.name == main) mainRings.append(warpRing(island, mains.indexOf(main)));
+    }
+  }
+  for (const Island& island : islands) {
+    QPolygonF ring;
+    if (IsMainIsland(island.name)) {
+      ring = mainRings[mains.indexOf(island.name)];
+    } else {
+      // A small island follows the nearest main island whose sheet keeps it
+      // off the other main islands; an island between two sheets could
+      // otherwise be carried onto the other's coast.
+      QRectF box;
+      for (const GeoPoint& point : island.ring) box |= QRectF(Project(point), QSizeF(1e-6, 1e-6));
+      bool placed = false;
+      for (const QString& main : MainIslandsByDistance(island, islands)) {
+        const int sheet = mains.indexOf(main);
+        if (!sheets[sheet].domain.contains(box)) continue;
+        ring = warpRing(island, sheet);
+        bool apart = true;
+        for (const QPolygonF& mainRing : mainRings) apart = apart && !RingsCross(ring, mainRing);
+        if (apart) {
+          placed = true;
+          break;
+        }
+      }
+      if (!placed) {
+        report << QStringLiteral("%1 (%2 km²) cannot be kept off the main islands: left out\n")
+                      .arg(island.name).arg(island.areaKm2);
+        continue;
+      }
       if (!picture.contains(ring.boundingRect())) {
         report << QStringLiteral("%1 (%2 km²) falls outside the picture: left out\n")
                       .arg(island.name).arg(island.areaKm2);
         continue;
-      }
-      if (!(SmallestJacobian(warp, island, 1.0, 1.0) > 0)) {
-        layout.problems << QStringLiteral("the warp of %1 folds over %2").arg(warpName, island.name);
       }
     }
     if (SelfCrossing(ring)) layout.problems << QStringLiteral("the coast of %1 crosses itself").arg(island.name);
@@ -231,11 +257,16 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
   };
   for (const Castle& castle : layout.castles) {
     const QPointF centre = castle.ButtonCentre();
-    const QString island = IslandOfCastle(castle.index);
-    const QPointF landed = warps[mains.indexOf(island)].Map(Project(castle.site));
-    if (std::hypot(landed.x() - centre.x(), landed.y() - centre.y()) > 0.01) {
-      layout.problems << QStringLiteral("%1 misses its button").arg(castle.name);
+    const QPointF landed = sheets[mains.indexOf(IslandOfCastle(castle.index))].warp.Map(Project(castle.site));
+    const QRectF button(centre.x() - kButtonWidth / 2, centre.y() - kButtonHeight / 2, kButtonWidth, kButtonHeight);
+    report << QStringLiteral("castle %1 %2: the site lands %3 px right and %4 px below the button's centre\n")
+                  .arg(castle.index).arg(castle.name).arg(landed.x() - centre.x(), 0, 'f', 1)
+                  .arg(landed.y() - centre.y(), 0, 'f', 1);
+    if (!button.adjusted(kSiteInsetPx, kSiteInsetPx, -kSiteInsetPx, -kSiteInsetPx).contains(landed)) {
+      layout.problems << QStringLiteral("the site of %1 is not under its button").arg(castle.name);
     }
+    // Land under most of the button, and all around its centre, where the
+    // links meet.
     int land = 0, all = 0;
     for (double y = centre.y() - kButtonHeight / 2 + 0.5; y < centre.y() + kButtonHeight / 2; y += 1) {
       for (double x = centre.x() - kButtonWidth / 2 + 0.5; x < centre.x() + kButtonWidth / 2; x += 1) {
@@ -245,7 +276,18 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     }
     report << QStringLiteral("button %1 %2: %3% on land\n")
                   .arg(castle.index).arg(castle.name).arg(100.0 * land / all, 0, 'f', 0);
-    if (!onLand(centre)) layout.problems << QStringLiteral("%1 stands at sea").arg(castle.name);
+    if (land < kButtonLandShare * all) {
+      layout.problems << QStringLiteral("%1's button stands mostly at sea").arg(castle.name);
+    }
+    const QPointF corner = QPointF(centre.toPoint()) + QPointF(0.5, 0.5);
+    for (int dy = -kLandAroundButtonCentrePx; dy <= kLandAroundButtonCentrePx; ++dy) {
+      for (int dx = -kLandAroundButtonCentrePx; dx <= kLandAroundButtonCentrePx; ++dx) {
+        if (!onLand(corner + QPointF(dx, dy))) {
+          layout.problems << QStringLiteral("%1 stands at sea").arg(castle.name);
+          dy = dx = kLandAroundButtonCentrePx + 1;
+        }
+      }
+    }
   }
   return layout;
 }

@@ -32,13 +32,22 @@ struct MapLayout {
   QList<QString> landNames;
   QPolygonF lake;                // the lake east of 京
   QStringList problems;          // broken checks; a picture is drawn only without any
+  // How much each main island is stretched, and the limits it is held to.
+  struct IslandStretch {
+    QString island;
+    StretchFigures figures;
+    StretchLimits limits;
+  };
+  QList<IslandStretch> stretch;
   QList<QPointF> folds;          // where a warp folds (map pixels), for the overlay
   QList<QPolygonF> graticule;    // warped lines of longitude and latitude, for the overlay
 };
 
-// Reads the coastline and the two tables, fits one thin-plate spline per main
-// island, warps every ring and checks the result: no fold over any island,
-// every castle's site on its button's centre and on land, islands apart.
+// Reads the coastline and the two tables, fits one sheet per main island
+// (which also carries the small islands nearest to it), warps every ring and
+// checks the result: no fold, each main island's stretch within its limits,
+// every castle's site under its button and the button's centre on land,
+// islands apart.
 // Writes what it measures to report and lists broken checks in problems.
 MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPath,
                          const QString& landmarksPath, QTextStream& report);

@@ -1,10 +1,16 @@
 #include "mapgeometry.h"
 
+#include "castle_places.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRectF>
 #include <QStringList>
+
+#include <algorithm>
+#include <vector>
 
 #include <cmath>
 #include <limits>
@@ -17,8 +23,6 @@ namespace {
 constexpr double kKmPerDegree = std::numbers::pi / 180.0 * 6371.0;
 constexpr double kReferenceLon = 136.0;
 constexpr double kReferenceLat = 35.0;
-// The spline works in units of 100 km, which keeps r² log r well scaled.
-constexpr double kSplineUnitKm = 100.0;
 
 [[noreturn]] void Fail(const QString& message) {
   throw std::runtime_error(message.toStdString());
@@ -51,37 +55,6 @@ double ToNumber(const QString& text, const QString& where) {
   const double value = text.toDouble(&ok);
   if (!ok) Fail(QStringLiteral("%1: not a number: %2").arg(where, text));
   return value;
-}
-
-double Kernel(double r2) {  // U(r) = r² log r, written with r²
-  return r2 > 0 ? 0.5 * r2 * std::log(r2) : 0.0;
-}
-
-// Solves a x = b in place by Gaussian elimination with partial pivoting.
-QList<double> Solve(QList<QList<double>> a, QList<double> b) {
-  const int n = static_cast<int>(b.size());
-  for (int col = 0; col < n; ++col) {
-    int pivot = col;
-    for (int row = col + 1; row < n; ++row) {
-      if (std::abs(a[row][col]) > std::abs(a[pivot][col])) pivot = row;
-    }
-    if (std::abs(a[pivot][col]) < 1e-12) Fail(QStringLiteral("thin-plate spline: singular system"));
-    std::swap(a[col], a[pivot]);
-    std::swap(b[col], b[pivot]);
-    for (int row = col + 1; row < n; ++row) {
-      const double factor = a[row][col] / a[col][col];
-      if (factor == 0) continue;
-      for (int k = col; k < n; ++k) a[row][k] -= factor * a[col][k];
-      b[row] -= factor * b[col];
-    }
-  }
-  QList<double> x(n);
-  for (int row = n - 1; row >= 0; --row) {
-    double sum = b[row];
-    for (int k = row + 1; k < n; ++k) sum -= a[row][k] * x[k];
-    x[row] = sum / a[row][row];
-  }
-  return x;
 }
 
 double SegmentDistance(QPointF p, QPointF a, QPointF b) {
@@ -117,7 +90,9 @@ QPointF Project(GeoPoint point) {
 }
 
 QPointF Castle::ButtonCentre() const {
-  return {leftTwips / 15.0 + 24.5, topTwips / 15.0 + 16.0};
+  constexpr double kTwipsPerPixel = 15.0;
+  return {(leftTwips + ui::kCastleButtonWidth / 2.0) / kTwipsPerPixel,
+          (topTwips + ui::kCastleButtonHeight / 2.0) / kTwipsPerPixel};
 }
 
 QList<Island> LoadCoastline(const QString& path) {
@@ -158,18 +133,21 @@ QList<Island> LoadCoastline(const QString& path) {
 
 QList<Castle> LoadCastles(const QString& path) {
   QList<Castle> castles;
-  for (const QStringList& row : ReadTable(path, 6)) {
+  for (const QStringList& row : ReadTable(path, 4)) {
     Castle castle;
     castle.index = static_cast<int>(ToNumber(row[0], path));
     castle.name = row[1];
     castle.site = {ToNumber(row[2], path), ToNumber(row[3], path)};
-    castle.leftTwips = static_cast<int>(ToNumber(row[4], path));
-    castle.topTwips = static_cast<int>(ToNumber(row[5], path));
     castles.append(castle);
   }
-  if (castles.size() != 14) Fail(QStringLiteral("%1: expected 14 castles").arg(path));
-  for (int i = 0; i < 14; ++i) {
+  if (castles.size() != ui::kCastlePlaceCount) {
+    Fail(QStringLiteral("%1: expected %2 castles").arg(path).arg(ui::kCastlePlaceCount));
+  }
+  for (int i = 0; i < castles.size(); ++i) {
     if (castles[i].index != i + 1) Fail(QStringLiteral("%1: castles out of order").arg(path));
+    // The button stands where the main window puts it.
+    castles[i].leftTwips = ui::kCastlePlaces[i].buttonLeft;
+    castles[i].topTwips = ui::kCastlePlaces[i].buttonTop;
   }
   return castles;
 }
@@ -191,61 +169,6 @@ QString IslandOfCastle(int castleIndex) {
   if (castleIndex <= 10) return QStringLiteral("honshu");
   if (castleIndex == 11) return QStringLiteral("shikoku");
   return QStringLiteral("kyushu");
-}
-
-ThinPlateSpline::ThinPlateSpline(const QList<QPointF>& sources, const QList<QPointF>& targets) {
-  const int n = static_cast<int>(sources.size());
-  if (n < 3 || targets.size() != sources.size()) Fail(QStringLiteral("thin-plate spline: too few points"));
-  for (const QPointF& p : sources) sources_.append(p / kSplineUnitKm);
-  QList<QList<double>> a(n + 3, QList<double>(n + 3, 0.0));
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      const QPointF d = sources_[i] - sources_[j];
-      a[i][j] = Kernel(d.x() * d.x() + d.y() * d.y());
-    }
-    a[i][n] = a[n][i] = 1;
-    a[i][n + 1] = a[n + 1][i] = sources_[i].x();
-    a[i][n + 2] = a[n + 2][i] = sources_[i].y();
-  }
-  QList<double> bx(n + 3, 0.0), by(n + 3, 0.0);
-  for (int i = 0; i < n; ++i) {
-    bx[i] = targets[i].x();
-    by[i] = targets[i].y();
-  }
-  weightsX_ = Solve(a, bx);
-  weightsY_ = Solve(a, by);
-}
-
-QPointF ThinPlateSpline::Map(QPointF point) const {
-  const QPointF p = point / kSplineUnitKm;
-  const int n = static_cast<int>(sources_.size());
-  double x = weightsX_[n] + weightsX_[n + 1] * p.x() + weightsX_[n + 2] * p.y();
-  double y = weightsY_[n] + weightsY_[n + 1] * p.x() + weightsY_[n + 2] * p.y();
-  for (int i = 0; i < n; ++i) {
-    const QPointF d = p - sources_[i];
-    const double u = Kernel(d.x() * d.x() + d.y() * d.y());
-    x += weightsX_[i] * u;
-    y += weightsY_[i] * u;
-  }
-  return {x, y};
-}
-
-double ThinPlateSpline::Jacobian(QPointF point) const {
-  const QPointF p = point / kSplineUnitKm;
-  const int n = static_cast<int>(sources_.size());
-  double xx = weightsX_[n + 1], xy = weightsX_[n + 2];
-  double yx = weightsY_[n + 1], yy = weightsY_[n + 2];
-  for (int i = 0; i < n; ++i) {
-    const QPointF d = p - sources_[i];
-    const double r2 = d.x() * d.x() + d.y() * d.y();
-    if (r2 <= 0) continue;
-    const double g = std::log(r2) + 1.0;  // dU/dr / r = 2 log r + 1
-    xx += weightsX_[i] * d.x() * g;
-    xy += weightsX_[i] * d.y() * g;
-    yx += weightsY_[i] * d.x() * g;
-    yy += weightsY_[i] * d.y() * g;
-  }
-  return (xx * yy - xy * yx) / (kSplineUnitKm * kSplineUnitKm);
 }
 
 QList<Landmark> SnapLandmarks(const QList<Landmark>& landmarks, const QList<Island>& islands,
@@ -291,53 +214,69 @@ bool InsideRing(QPointF point, const QList<QPointF>& ring) {
   return inside;
 }
 
-double SmallestJacobian(const ThinPlateSpline& spline, const Island& island, double stepKm,
-                        double marginKm, QPointF* where) {
-  const QList<QPointF> ring = ProjectRing(island);
-  double left = std::numeric_limits<double>::infinity(), top = left;
-  double right = -left, bottom = -left;
-  for (const QPointF& p : ring) {
-    left = std::min(left, p.x());
-    right = std::max(right, p.x());
-    top = std::min(top, p.y());
-    bottom = std::max(bottom, p.y());
-  }
-  double smallest = std::numeric_limits<double>::infinity();
-  for (double y = top - marginKm; y <= bottom + marginKm; y += stepKm) {
-    for (double x = left - marginKm; x <= right + marginKm; x += stepKm) {
-      const QPointF p(x, y);
-      if (!InsideRing(p, ring) && DistanceToRing(p, ring) > marginKm) continue;
-      const double jacobian = spline.Jacobian(p);
-      if (jacobian < smallest) {
-        smallest = jacobian;
-        if (where) *where = p;
-      }
-    }
-  }
-  return smallest;
+namespace {
+
+// The value below which the given share of the sorted values lie.
+double Percentile(const std::vector<double>& sorted, double share) {
+  const auto rank = static_cast<std::size_t>(std::ceil(share * double(sorted.size())));
+  return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-QString NearestMainIsland(const Island& island, const QList<Island>& islands) {
-  QString nearest;
-  double best = std::numeric_limits<double>::infinity();
-  for (const Island& main : islands) {
-    if (main.name != QLatin1String("honshu") && main.name != QLatin1String("kyushu") &&
-        main.name != QLatin1String("shikoku")) {
-      continue;
-    }
-    const QList<QPointF> mainRing = ProjectRing(main);
-    for (const GeoPoint& vertex : island.ring) {
-      const QPointF p = Project(vertex);
-      for (const QPointF& q : mainRing) {
-        const double distance = std::hypot(p.x() - q.x(), p.y() - q.y());
-        if (distance < best) {
-          best = distance;
-          nearest = main.name;
-        }
+}  // namespace
+
+StretchFigures MeasureStretch(const MeshWarp& warp, const Island& island, double stepKm) {
+  const QList<QPointF> ring = ProjectRing(island);
+  QRectF box(ring.front(), ring.front());
+  for (const QPointF& p : ring) {
+    box.setLeft(std::min(box.left(), p.x()));
+    box.setRight(std::max(box.right(), p.x()));
+    box.setTop(std::min(box.top(), p.y()));
+    box.setBottom(std::max(box.bottom(), p.y()));
+  }
+  std::vector<double> ratios, scales;
+  StretchFigures figures;
+  // The grid is anchored at the projection's origin, so that every island
+  // is sampled at the same places whatever its extent.
+  for (double y = std::floor(box.top() / stepKm) * stepKm; y <= box.bottom(); y += stepKm) {
+    for (double x = std::floor(box.left() / stepKm) * stepKm; x <= box.right(); x += stepKm) {
+      if (!InsideRing({x, y}, ring)) continue;
+      const Jacobian2 jacobian = warp.JacobianAt({x, y});
+      const double ratio = jacobian.StretchRatio();
+      if (ratios.empty() || ratio > figures.maxRatio) {
+        figures.maxRatio = ratio;
+        figures.worstAt = {x, y};
       }
+      ratios.push_back(ratio);
+      scales.push_back(jacobian.Scale());
     }
   }
-  return nearest;
+  if (ratios.empty()) Fail(QStringLiteral("%1: no land to measure").arg(island.name));
+  std::sort(ratios.begin(), ratios.end());
+  std::sort(scales.begin(), scales.end());
+  figures.samples = static_cast<int>(ratios.size());
+  figures.medianRatio = Percentile(ratios, 0.5);
+  figures.ratio95 = Percentile(ratios, 0.95);
+  figures.scale5 = Percentile(scales, 0.05);
+  figures.scale95 = Percentile(scales, 0.95);
+  return figures;
+}
+
+QStringList StretchProblems(const QString& island, const StretchFigures& figures,
+                            const StretchLimits& limits) {
+  QStringList problems;
+  if (!(figures.ratio95 <= limits.ratio95)) {
+    problems << QStringLiteral("%1 is stretched %2 to 1 at the 95th percentile (at most %3)")
+                    .arg(island).arg(figures.ratio95, 0, 'f', 2).arg(limits.ratio95);
+  }
+  if (!(figures.maxRatio <= limits.maxRatio)) {
+    problems << QStringLiteral("%1 is stretched %2 to 1 at most (at most %3)")
+                    .arg(island).arg(figures.maxRatio, 0, 'f', 2).arg(limits.maxRatio);
+  }
+  if (!(figures.ScaleSpread() <= limits.scaleSpread)) {
+    problems << QStringLiteral("the scale of %1 spreads %2-fold (at most %3)")
+                    .arg(island).arg(figures.ScaleSpread(), 0, 'f', 2).arg(limits.scaleSpread);
+  }
+  return problems;
 }
 
 double DistanceToCoastKm(GeoPoint site, const Island& island) {

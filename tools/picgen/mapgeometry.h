@@ -1,11 +1,14 @@
 // Geometry of the game map: the coastline data, the castle sites and the
-// coastal landmarks of the art direction, and the smooth warps that carry the
-// real coastline onto the map's layout.
+// coastal landmarks of the art direction, and the measure of how much the
+// warp that carries the real coastline onto the map's layout stretches it.
 #pragma once
 
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
+
+#include "meshwarp.h"
 
 #include <optional>
 
@@ -33,15 +36,16 @@ struct Island {
 // Throws std::runtime_error if the file is missing or malformed.
 QList<Island> LoadCoastline(const QString& path);
 
-// A castle: its site on the earth and its button's top-left in twips.
+// A castle: its site on the earth and its button's top-left in twips, as
+// the main window places it.
 struct Castle {
   int index = 0;       // province index 1 to 14
   QString name;
   GeoPoint site;
   int leftTwips = 0;
   int topTwips = 0;
-  // The centre of the castle's button in map pixels (15 twips a pixel,
-  // buttons 735 x 480 twips), where the castle's site must land.
+  // The centre of the castle's button in map pixels (15 twips a pixel),
+  // where the castle's links meet and near which its site lands.
   QPointF ButtonCentre() const;
 };
 
@@ -55,37 +59,13 @@ struct Landmark {
 };
 
 // Readers of the two tables (tab-separated, '#' starts a comment line).
-// Throw std::runtime_error on a malformed row.
+// The castles' table holds their sites; their buttons' places come from the
+// main window's table. Throw std::runtime_error on a malformed row.
 QList<Castle> LoadCastles(const QString& path);
 QList<Landmark> LoadLandmarks(const QString& path);
 
 // Which main island a castle's site belongs to.
 QString IslandOfCastle(int castleIndex);
-
-// A thin-plate spline from the plane to the plane through given point pairs:
-// it maps every source point exactly onto its target and bends as little as
-// possible in between.
-class ThinPlateSpline {
- public:
-  // Fails (std::runtime_error) with fewer than three points, or if the
-  // points are collinear or repeated.
-  ThinPlateSpline(const QList<QPointF>& sources, const QList<QPointF>& targets);
-
-  QPointF Map(QPointF point) const;
-  // The determinant of the derivative at point: positive where the map keeps
-  // orientation, zero or negative where it folds.
-  double Jacobian(QPointF point) const;
-
- private:
-  QList<QPointF> sources_;
-  QList<double> weightsX_, weightsY_;  // one per source, then 3 affine terms
-};
-
-// The warp of one main island.
-struct IslandWarp {
-  QString island;
-  ThinPlateSpline spline;
-};
 
 // Moves every landmark onto the nearest vertex of its island's ring, so that a
 // pin sits exactly on the drawn coast. Fails if a landmark lies more than
@@ -93,16 +73,29 @@ struct IslandWarp {
 QList<Landmark> SnapLandmarks(const QList<Landmark>& landmarks,
                               const QList<Island>& islands, double maxDistanceKm);
 
-// The smallest Jacobian of the warp over a grid of the given step (km) that
-// covers the island's ring, tested only at grid points inside the ring or
-// within margin km of it.
-// where, if given, receives the grid point of the smallest value.
-double SmallestJacobian(const ThinPlateSpline& spline, const Island& island,
-                        double stepKm, double marginKm, QPointF* where = nullptr);
+// What a warp does to the shape of one island, sampled on a grid of the
+// given step (km) over its land: the ratio of the two principal stretches
+// and the scale (pixels per km).
+struct StretchFigures {
+  int samples = 0;
+  double medianRatio = 0, ratio95 = 0, maxRatio = 0;
+  QPointF worstAt;  // the sample of the largest ratio, in km
+  double scale5 = 0, scale95 = 0;  // 5th and 95th percentiles of the scale
+  double ScaleSpread() const { return scale95 / scale5; }
+};
+StretchFigures MeasureStretch(const MeshWarp& warp, const Island& island, double stepKm);
 
-// The name of the main island nearest to the given island (by the smallest
-// distance between ring points).
-QString NearestMainIsland(const Island& island, const QList<Island>& islands);
+// The most a main island may be stretched: ratio of the principal
+// stretches at the 95th percentile and at most, and the spread of the scale
+// from its 5th to its 95th percentile.
+struct StretchLimits {
+  double ratio95 = 1.5;
+  double maxRatio = 3.0;
+  double scaleSpread = 2.0;
+};
+// The limits that the figures break, as sentences; empty if none.
+QStringList StretchProblems(const QString& island, const StretchFigures& figures,
+                            const StretchLimits& limits = {});
 
 // Distance in km from a site to the nearest point of the coast of the island.
 double DistanceToCoastKm(GeoPoint site, const Island& island);
