@@ -29,7 +29,7 @@ namespace {
 // Timer1's interval is also the battle's phase: below kClosingPause the
 // rounds are running; at kClosingPause the next tick closes the window.
 constexpr int kNormalPace = 50;
-constexpr int kFastPace = 1;
+constexpr int kFastPace = 1;  // after a key
 constexpr int kClosingPause = 1000;
 constexpr int kPhaseLimit = 100;
 
@@ -40,10 +40,14 @@ const QColor kAttackerColour(255, 0, 0);
 const QColor kDefenderColour(0, 0, 255);
 const QColor kTextColour(0, 0, 0);
 
+// A label of the window; `spoken`, the caption a screen reader reads before
+// its text, is given before the text so that the first text is not announced
+// on its own.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
                   QColor colour, QRect geometry) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setText(text);
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
@@ -70,10 +74,13 @@ QString CountText(int strength) { return ToQString(DecimalText(strength / 10 * 1
 
 FormSensou::FormSensou(Battle& battle, QWidget* owner)
     : QDialog(owner, WindowFlagsOverOwner()), battle_(battle), owner_(owner) {
+  InstallAccessibleRoles();
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(4500), twips.Y(3075));
-  setWindowTitle(QStringLiteral("Orvanta"));
-  KeepOutOfTaskbar(this);
+  // A title of its own, which window managers show in their window lists.
+  setWindowTitle(QStringLiteral("合戦"));
+  setAccessibleName(QStringLiteral("合戦"));
+  KeepOverOwner(this, owner);
 
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kBackground);
@@ -85,10 +92,14 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
 
   // Created from the bottom of the stacking order to the top: the counts, the
   // bars over them, the names, and the two frames over everything.
-  Label6 = MakeLabel(this, "Label6", QStringLiteral("12300"), GameFont(21.75), kTextColour,
-                     twips.Rect(240, 2280, 4080, 480));
-  Label5 = MakeLabel(this, "Label5", QStringLiteral("12300"), GameFont(21.75), kTextColour,
-                     twips.Rect(240, 960, 4080, 480));
+  Label6 = MakeLabel(this, "Label6", QString(), GameFont(21.75), kTextColour, twips.Rect(240, 2280, 4080, 480));
+  Label5 = MakeLabel(this, "Label5", QString(), GameFont(21.75), kTextColour, twips.Rect(240, 960, 4080, 480));
+  // The counts change every round, faster than anyone can listen: a screen
+  // reader reads them when asked, and hears them when the battle stops.
+  MakeQuietLabel(Label5, QStringLiteral("攻撃側の兵"));
+  MakeQuietLabel(Label6, QStringLiteral("守備側の兵"));
+  Label5->setText(QStringLiteral("12300"));
+  Label6->setText(QStringLiteral("12300"));
   Shape1 = new RasterRect(kAttackerColour, QPainter::RasterOp_SourceOrNotDestination, this);
   Shape1->setGeometry(twips.Rect(240, 840, 0, 615));
   Shape2 = new RasterRect(kDefenderColour, QPainter::RasterOp_SourceOrNotDestination, this);
@@ -103,16 +114,17 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
                      twips.Rect(240, 240, 480, 240));
   Shape3 = new OutlineRect(this);
   Shape3->setGeometry(twips.Rect(120, 120, 4260, 2835));
-  Shape3->setAccessibleName(QStringLiteral("内枠"));
   Shape4 = new OutlineRect(this);
   Shape4->setGeometry(twips.Rect(0, 0, 4500, 3075));
-  Shape4->setAccessibleName(QStringLiteral("外枠"));
   Shape1->setObjectName(QStringLiteral("Shape1"));
-  Shape1->setAccessibleName(QStringLiteral("攻撃側の兵力"));
   Shape2->setObjectName(QStringLiteral("Shape2"));
-  Shape2->setAccessibleName(QStringLiteral("守備側の兵力"));
   Shape3->setObjectName(QStringLiteral("Shape3"));
   Shape4->setObjectName(QStringLiteral("Shape4"));
+  // The frames decorate; the bars show what the counts say.
+  for (QWidget* shape : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
+                         static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Shape4)}) {
+    MarkDecoration(shape);
+  }
 
   // The names and the two battle strengths of the battle to be fought.
   const BattleNames& names = battle_.Names();
@@ -123,6 +135,12 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   Label5->setText(ToQString(DecimalText(battle_.AttackerStrength())));
   Label6->setText(ToQString(DecimalText(battle_.DefenderStrength())));
   FitNames();
+  // Each name with its side; a screen reader reads the window from the top,
+  // so the attacker comes first.
+  Label1->setAccessibleName(QStringLiteral("攻撃側 %1").arg(Label1->text()));
+  Label3->setAccessibleName(QStringLiteral("攻撃側の城 %1").arg(Label3->text()));
+  Label2->setAccessibleName(QStringLiteral("守備側 %1").arg(Label2->text()));
+  Label4->setAccessibleName(QStringLiteral("守備側の城 %1").arg(Label4->text()));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -135,6 +153,17 @@ FormSensou::~FormSensou() = default;
 
 void FormSensou::Fight() {
   OpeningStep();
+  if (outOfSight_) {
+    // The main window is minimized: the battle is fought at once, round
+    // after round with the same draws and stop as at any pace, and the
+    // window is never shown, whatever a window manager does with windows
+    // placed off the screen.
+    while (!battle_.FightRound()) {
+    }
+    DrawForces();
+    finished_ = true;
+    return;
+  }
   ModalSeam::Exec(this);
 }
 
@@ -145,19 +174,11 @@ void FormSensou::OpeningStep() {
 
   DrawForces();
   battle_.Open();
-  setWindowTitle(owner_ && !owner_->window()->windowTitle().isEmpty()
-                     ? owner_->window()->windowTitle()
-                     : QStringLiteral("Orvanta"));
   finished_ = false;
-  Timer1->start();
-
-  // With the main window minimized the battle is fought out of sight, just
-  // below the screen, and at fast pace.
-  if (owner_ && owner_->window()->isMinimized()) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    move(0, screen ? screen->geometry().height() : 0);
-    Timer1->setInterval(kFastPace);
-  }
+  // With the main window minimized the battle is fought out of sight, at
+  // once (see Fight); otherwise one round a tick.
+  outOfSight_ = owner_ && owner_->window()->isMinimized();
+  if (!outOfSight_) Timer1->start();
 }
 
 void FormSensou::BattleRound() {
@@ -170,7 +191,12 @@ void FormSensou::BattleRound() {
   }
   const bool stop = battle_.FightRound();
   DrawForces();
-  if (stop) Timer1->setInterval(kClosingPause);
+  if (stop) {
+    Timer1->setInterval(kClosingPause);
+    // The result, for a listener.
+    AnnounceQuietLabel(Label5);
+    AnnounceQuietLabel(Label6);
+  }
 }
 
 void FormSensou::DrawForces() {
@@ -181,10 +207,6 @@ void FormSensou::DrawForces() {
   Shape2->resize(BarWidth(innerWidth, Shape2->x(), defender), Shape2->height());
   Label5->setText(CountText(attacker));
   Label6->setText(CountText(defender));
-  // The bars are drawn by hand: name them with their side and strength.
-  Shape1->setAccessibleName(QStringLiteral("攻撃側の兵力 %1").arg(Label5->text()));
-  Shape2->setAccessibleName(QStringLiteral("守備側の兵力 %1").arg(Label6->text()));
-  UpdateBattleNames(*this);
 }
 
 bool FormSensou::event(QEvent* event) {

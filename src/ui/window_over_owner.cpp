@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -49,18 +50,32 @@ void AddSkipStates(xcb_connection_t* connection, xcb_window_t id) {
   xcb_flush(connection);
 }
 
-// Writes the states each time the window is shown: the show event comes
+// Names the owner's top-level window in WM_TRANSIENT_FOR, so that window
+// managers keep the window above it and with it.
+void SetTransientFor(xcb_connection_t* connection, xcb_window_t id, xcb_window_t owner) {
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                      &owner);
+  xcb_flush(connection);
+}
+
+// Writes the hints each time the window is shown: the show event comes
 // after the native window is created and before it is mapped, and a window
 // manager drops _NET_WM_STATE when a window is withdrawn (hidden).
-class SkipTaskbarOnShow : public QObject {
+class HintsOnShow : public QObject {
  public:
-  explicit SkipTaskbarOnShow(QWidget* window) : QObject(window), window_(window) {}
+  HintsOnShow(QWidget* window, QWidget* owner) : QObject(window), window_(window), owner_(owner) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle()) {
       auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
       if (x11 && x11->connection()) {
-        AddSkipStates(x11->connection(), static_cast<xcb_window_t>(window_->windowHandle()->winId()));
+        const auto id = static_cast<xcb_window_t>(window_->windowHandle()->winId());
+        // The owner's top level is already a native window; winId() of a
+        // top level creates nothing new.
+        if (owner_ && owner_->window()->windowHandle()) {
+          SetTransientFor(x11->connection(), id, static_cast<xcb_window_t>(owner_->window()->winId()));
+        }
+        AddSkipStates(x11->connection(), id);
       }
     }
     return false;
@@ -68,16 +83,19 @@ class SkipTaskbarOnShow : public QObject {
 
  private:
   QWidget* window_;
+  QPointer<QWidget> owner_;
 };
 
 }  // namespace
 
 Qt::WindowFlags WindowFlagsOverOwner() { return Qt::Window | Qt::FramelessWindowHint; }
 
-void KeepOutOfTaskbar(QWidget* window) {
+void KeepOverOwner(QWidget* window, QWidget* owner) {
   // No winId() here: it would make every child of the owner a native window.
+  // On Wayland, Qt names the owner as the window's parent (xdg-shell's
+  // set_parent) by itself; that is the one hint it offers there.
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-  window->installEventFilter(new SkipTaskbarOnShow(window));
+  window->installEventFilter(new HintsOnShow(window, owner));
 }
 
 }  // namespace orvanta::ui

@@ -10,22 +10,20 @@ class QWidget;
 namespace orvanta::ui {
 
 // The flags of a borderless window that opens centred over its owner:
-// a window of its own (Qt::Window), not a tool window or dialog. X11 window
-// managers place a dialog or tool window of another window (one that names
-// it WM_TRANSIENT_FOR) by rules of their own (weston's places it at the
-// top-left of the screen, KWin's by its placement policy, Mutter's below the
-// owner's title bar), while they keep the position that a program asks for
-// its own windows. As a modal window without an owner named, it is modal for
-// the whole program, and window managers keep it above the program's other
-// windows.
+// a window of its own type (Qt::Window), not a tool window or dialog, whose
+// position the window managers keep as the program asks. As a modal window
+// it is modal for the whole program.
 Qt::WindowFlags WindowFlagsOverOwner();
 
-// Asks the window manager to leave the top-level window out of the taskbar
-// and the pager (the EWMH states _NET_WM_STATE_SKIP_TASKBAR and
-// _NET_WM_STATE_SKIP_PAGER). Qt's X11 platform sets neither for dialogs or
-// tool windows; on other platforms this does nothing. The states are written
-// each time the window is shown, on the still unmapped window, where Qt keeps
-// them when it adds its own.
-void KeepOutOfTaskbar(QWidget* window);
+// Keeps the top-level window with its owner on X11: names the owner's top
+// level in WM_TRANSIENT_FOR, so that window managers keep it above the
+// owner (a click on the owner does not raise the owner over it) and show it
+// as belonging to it, and asks to leave it out of the taskbar and the pager
+// (the EWMH states _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER).
+// Qt's X11 platform writes neither for a window of its own type. The hints
+// are written each time the window is shown, on the still unmapped window.
+// On other platforms this does nothing: on Wayland Qt itself names the owner
+// as the window's parent.
+void KeepOverOwner(QWidget* window, QWidget* owner);
 
 }  // namespace orvanta::ui

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QTimer>
+#include <QCloseEvent>
 #include <QtTest>
 #include <cstdlib>
 #include <memory>
@@ -69,6 +70,8 @@ class FormEndTest : public QObject {
     // for (centred over the main window), owned by the main window.
     QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
     QCOMPARE(form.parentWidget(), owner_.get());
+    // A title of its own, not the main window's.
+    QCOMPARE(form.windowTitle(), QStringLiteral("終局"));
     form.show();
     QCOMPARE(form.frameGeometry().center(), owner_->frameGeometry().center());
     QCOMPARE(form.grab().toImage().pixelColor(5, 5), QColor(0, 0, 0));
@@ -248,6 +251,24 @@ class FormEndTest : public QObject {
     ui::ModalSeam::Exec(&form);
     QVERIFY(wasModal);
     QVERIFY(openAfterMarginClick);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Timer1->isActive());
+  }
+
+  // A close request from the window manager (Alt+F4, a taskbar's close)
+  // closes the end window, as the program ends right after it anyway.
+  void modalClosedByACloseRequest() {
+    FormEnd form(owner_.get());
+    form.ShowResult(Outcome::Defeat, kDefeatText);
+    bool wasOpen = false;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      wasOpen = window->isVisible();
+      QCloseEvent request;
+      QCoreApplication::sendEvent(window->windowHandle(), &request);
+      if (window->isVisible()) window->done(0);  // so that a failure does not hang
+    });
+    ui::ModalSeam::Exec(&form);
+    QVERIFY(wasOpen);
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
   }

@@ -5,6 +5,8 @@
 // Most tests call BattleRound() themselves, one tick at a time, and never spin
 // the event loop, so the running timer cannot tick on its own meanwhile.
 
+#include <QAccessible>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QScreen>
@@ -17,6 +19,7 @@
 #include "module1.h"
 #include "random.h"
 #include "shapes.h"
+#include "playthrough.h"
 #include "ui_test_support.h"
 
 using namespace orvanta;
@@ -121,7 +124,8 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->Shape2->width(), 268);
     QVERIFY(form_->Timer1->isActive());
     QCOMPARE(form_->Timer1->interval(), 50);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta"));
+    // A title of its own, which window lists show, not the main window's.
+    QCOMPARE(form_->windowTitle(), QStringLiteral("合戦"));
   }
 
   void opensCentredOverTheMainWindow() {
@@ -134,16 +138,51 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->frameGeometry().center(), owner_->frameGeometry().center());
   }
 
-  void minimizedMainWindowSendsTheBattleBelowTheScreen() {
+  // With the main window minimized the battle is fought at once and its
+  // window never shown: the same draws, rounds and result as the same battle
+  // fought tick by tick on screen. The script holds exactly the draws of
+  // the battle, so one round too many fails on the empty script.
+  void minimizedMainWindowFightsAtOnceUnseen() {
+    const std::vector<double> draws = {LimitDraw(0),
+                                       DealsAttacker(49), DealsDefender(10), DealsAttacker(49), DealsDefender(10),
+                                       DealsAttacker(49), DealsDefender(10), DealsAttacker(49), DealsDefender(10),
+                                       DealsAttacker(49), DealsDefender(10)};
+    // On screen, tick by tick.
+    random_ = ScriptedRandom(draws);
+    Prepare(5000, 300);
+    Open();
+    while (form_->Timer1->interval() < 1000) form_->BattleRound();
+    const int attackerOnScreen = Attacker(), defenderOnScreen = Defender();
+    const int roundsOnScreen = form_->CurrentBattle().RoundCount();
+    QCOMPARE(defenderOnScreen, 0);
+    QCOMPARE(random_.Remaining(), std::size_t{0});
+
+    // Minimized.
     owner_->showMinimized();
     QVERIFY(owner_->isMinimized());
-    Prepare(5000, 5000);
-    random_.Add({LimitDraw(0)});
-    form_->OpeningStep();
-    form_->show();
-    QCOMPARE(form_->pos(), QPoint(0, QGuiApplication::primaryScreen()->geometry().height()));
-    QCOMPARE(form_->Timer1->interval(), 1);
-    QVERIFY(form_->Timer1->isActive());
+    random_ = ScriptedRandom(draws);
+    Prepare(5000, 300);
+    int shown = 0;
+    test::ModalAnswerer answerer([&](QDialog*) { ++shown; });
+    struct ShowCounter : QObject {
+      int* shows;
+      explicit ShowCounter(int* s) : shows(s) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++*shows;
+        return false;
+      }
+    } counter(&shown);
+    form_->installEventFilter(&counter);
+    form_->Fight();
+    QCOMPARE(shown, 0);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!form_->Timer1->isActive());
+    QCOMPARE(random_.Remaining(), std::size_t{0});
+    QCOMPARE(Attacker(), attackerOnScreen);
+    QCOMPARE(Defender(), defenderOnScreen);
+    QCOMPARE(form_->CurrentBattle().RoundCount(), roundsOnScreen);
+    QCOMPARE(form_->Label5->text(), QString::number(attackerOnScreen / 10 * 10));
+    QCOMPARE(form_->Label6->text(), QStringLiteral("0"));
   }
 
   // ---- Rounds --------------------------------------------------------------
@@ -315,14 +354,55 @@ class FormSensouTest : public QObject {
     QVERIFY(form_->isVisible());
   }
 
-  // Only the timer closes the battle window.
+  // Only the timer closes the battle window: a close request from the
+  // program or from the window manager (Alt+F4, a taskbar's close) is
+  // ignored, during the rounds and in the closing pause, and the battle
+  // goes on to its end by its rules.
   void refusesToCloseWhileTheBattleRuns() {
-    Prepare(5000, 5000);
-    random_.Add({LimitDraw(0)});
+    Prepare(5000, 300);
+    random_.Add({LimitDraw(0), DealsAttacker(49), DealsDefender(10), DealsAttacker(49), DealsDefender(10)});
     Open();
+    auto requestClose = [this] {
+      QCloseEvent request;
+      QCoreApplication::sendEvent(form_->windowHandle(), &request);
+    };
     QVERIFY(!form_->close());
+    requestClose();
     QVERIFY(form_->isVisible());
     QVERIFY(form_->Timer1->isActive());
+    QCOMPARE(form_->Timer1->interval(), 50);
+    form_->BattleRound();
+    form_->BattleRound();
+    QCOMPARE(Defender(), 300 - 2 * 49 < 100 ? 0 : 300 - 2 * 49);
+    random_.Add({DealsAttacker(49), DealsDefender(10), DealsAttacker(49), DealsDefender(10),
+                 DealsAttacker(49), DealsDefender(10)});
+    while (form_->Timer1->interval() < 1000) form_->BattleRound();
+    // The closing pause: still no closing but by the timer.
+    requestClose();
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    form_->BattleRound();
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(Defender(), 0);
+    QCOMPARE(form_->CurrentBattle().RoundCount(), 5);
+  }
+
+  void aModalBattleIgnoresACloseRequest() {
+    Prepare(5000, 300);
+    random_.Add({LimitDraw(0)});
+    for (int k = 0; k < 5; ++k) random_.Add({DealsAttacker(49), DealsDefender(10)});
+    bool openAfterRequest = false;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      QCloseEvent request;
+      QCoreApplication::sendEvent(window->windowHandle(), &request);
+      openAfterRequest = window->isVisible();
+      test::CutClosingPauseShort(form_.get());
+      form_->Timer1->setInterval(1);
+    });
+    form_->Fight();
+    QVERIFY(openAfterRequest);
+    QCOMPARE(form_->CurrentBattle().RoundCount(), 5);
+    QCOMPARE(Defender(), 0);
   }
 
   // ---- Drawing -------------------------------------------------------------
@@ -429,18 +509,48 @@ class FormSensouTest : public QObject {
     QVERIFY(backgroundUnder > 100);
   }
 
-  void barsAndFramesHaveAccessibleNames() {
+  // ---- Screen reader -------------------------------------------------------
+
+  // A screen reader reads the window from the top: the attacker's castle,
+  // name and count, then the defender's; the frames and bars are not read.
+  void aScreenReaderReadsTheAttackerFirstAndNoDecorations() {
     Prepare(3456, 120);
-    form_->DrawForces();
-    const QString attacker = form_->Shape1->accessibleName();
-    const QString defender = form_->Shape2->accessibleName();
-    QVERIFY(attacker.contains(QStringLiteral("3450")));
-    QVERIFY(defender.contains(QStringLiteral("120")));
-    QVERIFY(attacker.contains(QStringLiteral("攻撃")));
-    QVERIFY(defender.contains(QStringLiteral("守備")));
-    QVERIFY(!form_->Shape3->accessibleName().isEmpty());
-    QVERIFY(!form_->Shape4->accessibleName().isEmpty());
-    QVERIFY(form_->Shape3->accessibleName() != form_->Shape4->accessibleName());
+    random_.Add({LimitDraw(0)});
+    form_->OpeningStep();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("合戦"));
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->text(QAccessible::Name);
+    QCOMPARE(read, (QStringList{"攻撃側の城 浜松", "攻撃側 羽柴秀吉", "攻撃側の兵 3450",
+                                "守備側の城 常陸", "守備側 長宗我部元親", "守備側の兵 120"}));
+    for (QWidget* shape : {static_cast<QWidget*>(form_->Shape1), static_cast<QWidget*>(form_->Shape2),
+                           static_cast<QWidget*>(form_->Shape3), static_cast<QWidget*>(form_->Shape4)}) {
+      QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(shape)), -1);
+    }
+  }
+
+  // The counts are read as they stand whenever a screen reader asks, though
+  // their changes are not announced round by round (the test on the real
+  // accessibility bus counts the events of a battle).
+  void theCountsAreReadAsTheyStand() {
+    Prepare(5000, 300);
+    random_.Add({LimitDraw(0)});
+    for (int k = 0; k < 5; ++k) random_.Add({DealsAttacker(49), DealsDefender(10)});
+    Open();
+    QAccessibleInterface* attacker = QAccessible::queryAccessibleInterface(form_->Label5);
+    QAccessibleInterface* defender = QAccessible::queryAccessibleInterface(form_->Label6);
+    QCOMPARE(attacker->text(QAccessible::Name), QStringLiteral("攻撃側の兵 5000"));
+    form_->BattleRound();
+    form_->BattleRound();
+    QCOMPARE(attacker->text(QAccessible::Name), QStringLiteral("攻撃側の兵 4980"));
+    QCOMPARE(defender->text(QAccessible::Name), QStringLiteral("守備側の兵 200"));
+    while (form_->Timer1->interval() < 1000) form_->BattleRound();
+    QCOMPARE(attacker->text(QAccessible::Name), QStringLiteral("攻撃側の兵 4950"));
+    QCOMPARE(defender->text(QAccessible::Name), QStringLiteral("守備側の兵 0"));
+    // The label's own name stays the caption: Qt sends no event when the
+    // text of a label with a name changes.
+    QCOMPARE(form_->Label5->accessibleName(), QStringLiteral("攻撃側の兵"));
   }
 
   // ---- Layout --------------------------------------------------------------
