@@ -31,7 +31,7 @@ FormEnd::FormEnd(QWidget* owner) : QDialog(owner, WindowFlagsOverOwner()) {
   setFixedSize(twips.X(9690), twips.Y(6420));
   // A title of its own, which window managers show in their window lists.
   setWindowTitle(QStringLiteral("終局"));
-  KeepOverOwner(this, owner);
+  KeepOverOwner(this);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);

@@ -80,7 +80,7 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   // A title of its own, which window managers show in their window lists.
   setWindowTitle(QStringLiteral("合戦"));
   setAccessibleName(QStringLiteral("合戦"));
-  KeepOverOwner(this, owner);
+  KeepOverOwner(this);
 
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kBackground);

@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <QEvent>
-#include <QPointer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -50,11 +49,15 @@ void AddSkipStates(xcb_connection_t* connection, xcb_window_t id) {
   xcb_flush(connection);
 }
 
-// Names the owner's top-level window in WM_TRANSIENT_FOR, so that window
-// managers keep the window above it and with it.
-void SetTransientFor(xcb_connection_t* connection, xcb_window_t id, xcb_window_t owner) {
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                      &owner);
+// Asks for the type of a normal window: window managers keep the position
+// that a program asks for its own windows, while they place dialogs by rules
+// of their own (weston's at the top-left of the screen, KWin's by its
+// placement policy, Mutter's below the owner's title bar).
+void SetNormalType(xcb_connection_t* connection, xcb_window_t id) {
+  const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+  const xcb_atom_t normal = Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+  if (type == XCB_ATOM_NONE || normal == XCB_ATOM_NONE) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &normal);
   xcb_flush(connection);
 }
 
@@ -63,18 +66,14 @@ void SetTransientFor(xcb_connection_t* connection, xcb_window_t id, xcb_window_t
 // manager drops _NET_WM_STATE when a window is withdrawn (hidden).
 class HintsOnShow : public QObject {
  public:
-  HintsOnShow(QWidget* window, QWidget* owner) : QObject(window), window_(window), owner_(owner) {}
+  explicit HintsOnShow(QWidget* window) : QObject(window), window_(window) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle()) {
       auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
       if (x11 && x11->connection()) {
         const auto id = static_cast<xcb_window_t>(window_->windowHandle()->winId());
-        // The owner's top level is already a native window; winId() of a
-        // top level creates nothing new.
-        if (owner_ && owner_->window()->windowHandle()) {
-          SetTransientFor(x11->connection(), id, static_cast<xcb_window_t>(owner_->window()->winId()));
-        }
+        SetNormalType(x11->connection(), id);
         AddSkipStates(x11->connection(), id);
       }
     }
@@ -83,19 +82,20 @@ class HintsOnShow : public QObject {
 
  private:
   QWidget* window_;
-  QPointer<QWidget> owner_;
 };
 
 }  // namespace
 
-Qt::WindowFlags WindowFlagsOverOwner() { return Qt::Window | Qt::FramelessWindowHint; }
+// A dialog to Qt, so that its X11 platform names the owner in
+// WM_TRANSIENT_FOR, which it writes for dialogs only.
+Qt::WindowFlags WindowFlagsOverOwner() { return Qt::Dialog | Qt::FramelessWindowHint; }
 
-void KeepOverOwner(QWidget* window, QWidget* owner) {
+void KeepOverOwner(QWidget* window) {
   // No winId() here: it would make every child of the owner a native window.
   // On Wayland, Qt names the owner as the window's parent (xdg-shell's
   // set_parent) by itself; that is the one hint it offers there.
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-  window->installEventFilter(new HintsOnShow(window, owner));
+  window->installEventFilter(new HintsOnShow(window));
 }
 
 }  // namespace orvanta::ui

@@ -9,21 +9,20 @@ class QWidget;
 
 namespace orvanta::ui {
 
-// The flags of a borderless window that opens centred over its owner:
-// a window of its own type (Qt::Window), not a tool window or dialog, whose
-// position the window managers keep as the program asks. As a modal window
-// it is modal for the whole program.
+// The flags of a borderless window that opens centred over its owner: a
+// dialog of the owner, so that Qt's X11 platform names the owner in
+// WM_TRANSIENT_FOR and window managers keep it above the owner (a click on
+// the owner does not raise the owner over it). As a modal window it is
+// modal for the whole program.
 Qt::WindowFlags WindowFlagsOverOwner();
 
-// Keeps the top-level window with its owner on X11: names the owner's top
-// level in WM_TRANSIENT_FOR, so that window managers keep it above the
-// owner (a click on the owner does not raise the owner over it) and show it
-// as belonging to it, and asks to leave it out of the taskbar and the pager
-// (the EWMH states _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER).
-// Qt's X11 platform writes neither for a window of its own type. The hints
+// Keeps the top-level window placed where it asks and out of the taskbar on
+// X11: it asks for the type of a normal window, whose position window
+// managers keep, and for the EWMH states _NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER, which Qt's X11 platform does not set. The hints
 // are written each time the window is shown, on the still unmapped window.
 // On other platforms this does nothing: on Wayland Qt itself names the owner
 // as the window's parent.
-void KeepOverOwner(QWidget* window, QWidget* owner);
+void KeepOverOwner(QWidget* window);
 
 }  // namespace orvanta::ui

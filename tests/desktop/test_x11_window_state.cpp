@@ -1,7 +1,8 @@
-// The battle and end windows stay out of the taskbar and the pager on X11:
-// read back from the X server, the _NET_WM_STATE of each shown window holds
-// _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER next to the states
-// Qt sets itself, and the main window holds neither. Runs on the xcb platform
+// The battle and end windows stay with the main window and out of the
+// taskbar and the pager on X11: read back from the X server, each shown
+// window names the main window in WM_TRANSIENT_FOR, and its _NET_WM_STATE
+// holds _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER next to the
+// states Qt sets itself; the main window has none of these. Runs on the xcb platform
 // (under the private X server that the test command starts); elsewhere it
 // skips.
 
@@ -66,6 +67,22 @@ QStringList NetWmState(QWidget* window) {
   return names;
 }
 
+// The window that the window's WM_TRANSIENT_FOR names, or 0.
+xcb_window_t TransientFor(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                       XCB_ATOM_WINDOW, 0, 1),
+      nullptr);
+  xcb_window_t owner = 0;
+  if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+    owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+  }
+  std::free(reply);
+  return owner;
+}
+
 // Shows the window as the game shows it (application-modal, so Qt adds its
 // own modal state) and waits until the X server has mapped it.
 bool ShowModal(QWidget* window) {
@@ -95,6 +112,7 @@ class X11WindowStateTest : public QObject {
   void cleanupTestCase() { main_.reset(); }
 
   void mainWindowStaysInTheTaskbar() {
+    QCOMPARE(TransientFor(main_.get()), xcb_window_t{0});
     const QStringList states = NetWmState(main_.get());
     QVERIFY2(!states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
     QVERIFY2(!states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
@@ -113,6 +131,9 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
     // Qt's own state is kept beside ours.
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
+    // It belongs to the main window, and keeps the place it asked for.
+    QCOMPARE(TransientFor(&battle), static_cast<xcb_window_t>(main_->winId()));
+    QCOMPARE(battle.windowTitle(), QStringLiteral("合戦"));
     battle.hide();
   }
 
@@ -124,6 +145,7 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
+    QCOMPARE(TransientFor(&end), static_cast<xcb_window_t>(main_->winId()));
     end.Timer1->stop();
     end.hide();
   }

@@ -561,9 +561,9 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags & Qt::FramelessWindowHint);
-    // A window of its own, so that window managers keep the place it asks
-    // for (centred over the main window), owned by the main window.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    // A dialog of the main window, so that X11 window managers are told it
+    // belongs to it (the type they are asked for is set on X11 itself).
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QCOMPARE(form_->parentWidget(), owner_.get());
   }
 
