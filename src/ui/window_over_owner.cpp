@@ -49,15 +49,17 @@ void AddSkipStates(xcb_connection_t* connection, xcb_window_t id) {
   xcb_flush(connection);
 }
 
-// Asks for the type of a normal window: window managers keep the position
-// that a program asks for its own windows, while they place dialogs by rules
-// of their own (weston's at the top-left of the screen, KWin's by its
-// placement policy, Mutter's below the owner's title bar).
-void SetNormalType(xcb_connection_t* connection, xcb_window_t id) {
+// Asks for the type of a utility window, a small window that belongs to
+// another: window managers keep the position that a program asks for it
+// (weston's keeps it relative to the owner), while they place a dialog by
+// rules of their own (weston's by its shell, KWin's by its placement
+// policy, Mutter's below the owner's title bar), and they leave it out of
+// the taskbar and the task switcher.
+void SetUtilityType(xcb_connection_t* connection, xcb_window_t id) {
   const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
-  const xcb_atom_t normal = Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
-  if (type == XCB_ATOM_NONE || normal == XCB_ATOM_NONE) return;
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &normal);
+  const xcb_atom_t utility = Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+  if (type == XCB_ATOM_NONE || utility == XCB_ATOM_NONE) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &utility);
   xcb_flush(connection);
 }
 
@@ -73,7 +75,7 @@ class HintsOnShow : public QObject {
       auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
       if (x11 && x11->connection()) {
         const auto id = static_cast<xcb_window_t>(window_->windowHandle()->winId());
-        SetNormalType(x11->connection(), id);
+        SetUtilityType(x11->connection(), id);
         AddSkipStates(x11->connection(), id);
       }
     }

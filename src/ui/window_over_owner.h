@@ -17,7 +17,7 @@ namespace orvanta::ui {
 Qt::WindowFlags WindowFlagsOverOwner();
 
 // Keeps the top-level window placed where it asks and out of the taskbar on
-// X11: it asks for the type of a normal window, whose position window
+// X11: it asks for the type of a utility window, whose position window
 // managers keep, and for the EWMH states _NET_WM_STATE_SKIP_TASKBAR and
 // _NET_WM_STATE_SKIP_PAGER, which Qt's X11 platform does not set. The hints
 // are written each time the window is shown, on the still unmapped window.
