@@ -40,14 +40,11 @@ const QColor kAttackerColour(255, 0, 0);
 const QColor kDefenderColour(0, 0, 255);
 const QColor kTextColour(0, 0, 0);
 
-// A label of the window; `spoken`, the caption a screen reader reads before
-// its text, is given before the text so that the first text is not announced
-// on its own.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  QColor colour, QRect geometry) {
+// A label of the window, still without its text: a screen reader's name is
+// given to it first, so that its text is never announced on its own.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QFont& font, QColor colour, QRect geometry) {
   auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
-  label->setText(text);
   label->setFont(font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
@@ -92,26 +89,16 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
 
   // Created from the bottom of the stacking order to the top: the counts, the
   // bars over them, the names, and the two frames over everything.
-  Label6 = MakeLabel(this, "Label6", QString(), GameFont(21.75), kTextColour, twips.Rect(240, 2280, 4080, 480));
-  Label5 = MakeLabel(this, "Label5", QString(), GameFont(21.75), kTextColour, twips.Rect(240, 960, 4080, 480));
-  // The counts change every round, faster than anyone can listen: a screen
-  // reader reads them when asked, and hears them when the battle stops.
-  MakeQuietLabel(Label5, QStringLiteral("攻撃側の兵"));
-  MakeQuietLabel(Label6, QStringLiteral("守備側の兵"));
-  Label5->setText(QStringLiteral("12300"));
-  Label6->setText(QStringLiteral("12300"));
+  Label6 = MakeLabel(this, "Label6", GameFont(21.75), kTextColour, twips.Rect(240, 2280, 4080, 480));
+  Label5 = MakeLabel(this, "Label5", GameFont(21.75), kTextColour, twips.Rect(240, 960, 4080, 480));
   Shape1 = new RasterRect(kAttackerColour, QPainter::RasterOp_SourceOrNotDestination, this);
   Shape1->setGeometry(twips.Rect(240, 840, 0, 615));
   Shape2 = new RasterRect(kDefenderColour, QPainter::RasterOp_SourceOrNotDestination, this);
   Shape2->setGeometry(twips.Rect(240, 2160, 0, 615));
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("----"), GameFont(18), kAttackerColour,
-                     twips.Rect(240, 480, 720, 360));
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("----"), GameFont(18), kDefenderColour,
-                     twips.Rect(240, 1800, 720, 360));
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("----"), GameFont(12), kDefenderColour,
-                     twips.Rect(240, 1560, 480, 240));
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("----"), GameFont(12), kAttackerColour,
-                     twips.Rect(240, 240, 480, 240));
+  Label1 = MakeLabel(this, "Label1", GameFont(18), kAttackerColour, twips.Rect(240, 480, 720, 360));
+  Label2 = MakeLabel(this, "Label2", GameFont(18), kDefenderColour, twips.Rect(240, 1800, 720, 360));
+  Label4 = MakeLabel(this, "Label4", GameFont(12), kDefenderColour, twips.Rect(240, 1560, 480, 240));
+  Label3 = MakeLabel(this, "Label3", GameFont(12), kAttackerColour, twips.Rect(240, 240, 480, 240));
   Shape3 = new OutlineRect(this);
   Shape3->setGeometry(twips.Rect(120, 120, 4260, 2835));
   Shape4 = new OutlineRect(this);
@@ -126,21 +113,28 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
     MarkDecoration(shape);
   }
 
-  // The names and the two battle strengths of the battle to be fought.
+  // The names and the two battle strengths of the battle to be fought, each
+  // read with its side; a screen reader reads the window from the top, so
+  // the attacker comes first. The counts change every round, faster than
+  // anyone can listen: a screen reader reads them when asked, and hears them
+  // when the battle stops.
   const BattleNames& names = battle_.Names();
-  Label1->setText(ToQString(names.attackerName));
-  Label2->setText(ToQString(names.defenderName));
-  Label3->setText(ToQString(names.attackerCastle));
-  Label4->setText(ToQString(names.defenderCastle));
+  const QString attackerName = ToQString(names.attackerName), defenderName = ToQString(names.defenderName);
+  const QString attackerCastle = ToQString(names.attackerCastle);
+  const QString defenderCastle = ToQString(names.defenderCastle);
+  Label1->setAccessibleName(QStringLiteral("攻撃側 %1").arg(attackerName));
+  Label2->setAccessibleName(QStringLiteral("守備側 %1").arg(defenderName));
+  Label3->setAccessibleName(QStringLiteral("攻撃側の城 %1").arg(attackerCastle));
+  Label4->setAccessibleName(QStringLiteral("守備側の城 %1").arg(defenderCastle));
+  MakeQuietLabel(Label5, QStringLiteral("攻撃側の兵"));
+  MakeQuietLabel(Label6, QStringLiteral("守備側の兵"));
+  Label1->setText(attackerName);
+  Label2->setText(defenderName);
+  Label3->setText(attackerCastle);
+  Label4->setText(defenderCastle);
   Label5->setText(ToQString(DecimalText(battle_.AttackerStrength())));
   Label6->setText(ToQString(DecimalText(battle_.DefenderStrength())));
   FitNames();
-  // Each name with its side; a screen reader reads the window from the top,
-  // so the attacker comes first.
-  Label1->setAccessibleName(QStringLiteral("攻撃側 %1").arg(Label1->text()));
-  Label3->setAccessibleName(QStringLiteral("攻撃側の城 %1").arg(Label3->text()));
-  Label2->setAccessibleName(QStringLiteral("守備側 %1").arg(Label2->text()));
-  Label4->setAccessibleName(QStringLiteral("守備側の城 %1").arg(Label4->text()));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
