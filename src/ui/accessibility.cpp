@@ -1,14 +1,9 @@
 #include "accessibility.h"
 
 #include <QAccessibleWidget>
-#include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <algorithm>
 
-#include "form1.h"
-#include "shapes.h"
 
 namespace orvanta::ui {
 namespace {
@@ -91,10 +86,6 @@ QAccessibleInterface* GameFactory(const QString& className, QObject* object) {
   return nullptr;
 }
 
-void SetDescription(QWidget* widget, const QString& description) {
-  if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
-}
-
 }  // namespace
 
 void InstallAccessibleRoles() {
@@ -116,6 +107,10 @@ void SetNameIfChanged(QWidget* widget, const QString& name) {
   if (widget->accessibleName() != name) widget->setAccessibleName(name);
 }
 
+void SetDescriptionIfChanged(QWidget* widget, const QString& description) {
+  if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
+}
+
 void MakeQuietLabel(QLabel* label, const QString& caption) {
   label->setProperty(kQuietCaption, caption);
   label->setAccessibleName(caption);
@@ -130,41 +125,6 @@ QString SpokenCaption(const QString& caption) {
   QString spoken = caption;
   spoken.remove(QChar(0x3000));
   return spoken;
-}
-
-void NameMainWindowControls(Form1& form) {
-  for (QPushButton* command : form.Command1) SetNameIfChanged(command, SpokenCaption(command->text()));
-  QFrame* panel = form.Picture1[0];
-  ReadTopToBottom(panel, true);
-  SetNameIfChanged(panel, QStringLiteral("国の状況"));
-  // Each value is read with its caption, so the captions are not read again.
-  for (QLabel* caption : form.Label10) MarkDecoration(caption);
-  MarkDecoration(form.Line2);
-  MarkDecoration(form.LabelVVer);
-  MarkDecoration(form.ShapeCMask[0]);
-  UpdateMainWindowNames(form);
-}
-
-void UpdateMainWindowNames(Form1& form) {
-  for (std::size_t i = 0; i < form.Command2.size(); ++i) {
-    QPushButton* castle = form.Command2[i];
-    const QString owner = form.Label6[i]->text();
-    const QString troops = form.Label4[i]->text();
-    // The button keeps its caption as its name; what stands under it on the
-    // map is its description, read right after the name.
-    SetDescription(castle, QStringLiteral("%1 兵 %2").arg(owner, troops));
-    SetNameIfChanged(form.Label6[i], QStringLiteral("%1の城主 %2").arg(castle->text(), owner));
-    SetNameIfChanged(form.Label4[i], QStringLiteral("%1の兵 %2").arg(castle->text(), troops));
-  }
-  SetNameIfChanged(form.Label7, QStringLiteral("%1年").arg(form.Label7->text()));
-  // The turn caption (Label1) and the season (Label8) say what they are by
-  // their text; Qt announces each change of that text.
-
-  SetNameIfChanged(form.Label11, QStringLiteral("城 %1").arg(form.Label11->text()));
-  SetNameIfChanged(form.Label12, QStringLiteral("大名 %1").arg(form.Label12->text()));
-  for (std::size_t k = 0; k < form.Label9.size(); ++k) {
-    SetNameIfChanged(form.Label9[k], QStringLiteral("%1 %2").arg(form.Label10[k]->text(), form.Label9[k]->text()));
-  }
 }
 
 }  // namespace orvanta::ui
