@@ -67,6 +67,27 @@ QStringList NetWmState(QWidget* window) {
   return names;
 }
 
+// The names of the window's _NET_WM_WINDOW_TYPE atoms.
+QStringList WindowTypes(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  QStringList names;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom("_NET_WM_WINDOW_TYPE"),
+                       XCB_ATOM_ATOM, 0, 16),
+      nullptr);
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+      xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (name) names << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+      std::free(name);
+    }
+  }
+  std::free(reply);
+  return names;
+}
+
 // The window that the window's WM_TRANSIENT_FOR names, or 0.
 xcb_window_t TransientFor(QWidget* window) {
   xcb_connection_t* c = Connection();
@@ -133,6 +154,8 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
     // It belongs to the main window, and keeps the place it asked for.
     QCOMPARE(TransientFor(&battle), static_cast<xcb_window_t>(main_->winId()));
+    // A utility window: window managers keep the place it asks for.
+    QCOMPARE(WindowTypes(&battle), QStringList{"_NET_WM_WINDOW_TYPE_UTILITY"});
     QCOMPARE(battle.windowTitle(), QStringLiteral("合戦"));
     battle.hide();
   }
@@ -146,6 +169,7 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
     QCOMPARE(TransientFor(&end), static_cast<xcb_window_t>(main_->winId()));
+    QCOMPARE(WindowTypes(&end), QStringList{"_NET_WM_WINDOW_TYPE_UTILITY"});
     end.Timer1->stop();
     end.hide();
   }
