@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, exit_status  # noqa: E402
+from x_server import start_x_server  # noqa: E402
 
 
 def processes_with(marker):
@@ -51,26 +52,6 @@ def window_mapped(display, name, timeout=30):
             return True
         time.sleep(0.1)
     return False
-
-
-def start_x_server():
-    """An X server of its own on the first free display from :42 on (a
-    display chosen by Xvfb itself may be one whose socket another server
-    left behind). Returns the process and the display name."""
-    for number in range(42, 60):
-        if os.path.exists(f"/tmp/.X{number}-lock"):
-            continue
-        process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                   start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.monotonic() + 10
-        while time.monotonic() < deadline and process.poll() is None:
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return process, f":{number}"
-            time.sleep(0.05)
-        if process.poll() is None:
-            os.killpg(process.pid, signal.SIGTERM)
-            process.wait()
-    raise RuntimeError("no X server could be started")
 
 
 def main():
