@@ -11,13 +11,18 @@ def start_x_server(screen="1280x1024x24"):
     display chosen by Xvfb itself may be one whose socket another server
     left behind). Returns the process and the display name."""
     for number in range(42, 60):
-        if os.path.exists(f"/tmp/.X{number}-lock"):
+        # A display in use, or whose socket a server left behind.
+        if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
             continue
-        process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-nolisten", "tcp"],
+        process = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"],
                                    start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline and process.poll() is None:
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
+            # Ready once a client can talk to it (with -noreset, the server
+            # does not start over when that client leaves).
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") and subprocess.run(
+                    ["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=f":{number}"),
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
                 return process, f":{number}"
             time.sleep(0.05)
         if process.poll() is None:
