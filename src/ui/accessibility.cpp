@@ -1,27 +1,88 @@
 #include "accessibility.h"
 
 #include <QAccessibleWidget>
-#include <QFrame>
 #include <QLabel>
-#include <QPushButton>
+#include <algorithm>
 
-#include "form1.h"
-#include "form_sensou.h"
 
 namespace orvanta::ui {
 namespace {
 
-// Sets the name only when it changes: Qt announces every call.
-void SetName(QWidget* widget, const QString& name) {
-  if (widget->accessibleName() != name) widget->setAccessibleName(name);
+// Properties that the factory below reads when a screen reader asks.
+constexpr char kDecoration[] = "orvantaDecoration";
+constexpr char kTopToBottom[] = "orvantaTopToBottom";  // 1: children in place order, 2: also a group
+constexpr char kQuietCaption[] = "orvantaQuietCaption";
+
+// A label that shows neither text nor picture says nothing (the icon place
+// of a message box without an icon).
+bool ShowsNothing(const QWidget* widget) {
+  const auto* label = qobject_cast<const QLabel*>(widget);
+  return label && label->text().isEmpty() && label->pixmap().isNull();
 }
 
-void SetDescription(QWidget* widget, const QString& description) {
-  if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
-}
+// A window or container read without its decorations, and, where asked,
+// with its children from top to bottom.
+class ContainerWithoutDecorations : public QAccessibleWidget {
+ public:
+  ContainerWithoutDecorations(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
-QAccessibleInterface* MainWindowFactory(const QString&, QObject* object) {
-  if (auto* form = qobject_cast<Form1*>(object)) return new QAccessibleWidget(form, QAccessible::Window);
+  QAccessible::Role role() const override {
+    return widget()->property(kTopToBottom).toInt() == 2 ? QAccessible::Grouping : QAccessibleWidget::role();
+  }
+  int childCount() const override { return static_cast<int>(Children().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> children = Children();
+    if (index < 0 || index >= children.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(children.at(index));
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child) return -1;
+    return static_cast<int>(Children().indexOf(qobject_cast<QWidget*>(child->object())));
+  }
+
+ private:
+  QList<QWidget*> Children() const {
+    QList<QWidget*> shown;
+    for (QObject* object : widget()->children()) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (!child || child->isWindow() || child->property(kDecoration).toBool() || ShowsNothing(child)) continue;
+      shown.append(child);
+    }
+    if (widget()->property(kTopToBottom).toInt() > 0) {
+      std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+      });
+    }
+    return shown;
+  }
+};
+
+// A label read as its caption and its current text whenever asked. Its
+// accessible name holds the caption alone, so that setting its text sends no
+// event (Qt announces a label's new text only when it has no name).
+class QuietLabel : public QAccessibleWidget {
+ public:
+  explicit QuietLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+    return QStringLiteral("%1 %2").arg(widget()->property(kQuietCaption).toString(),
+                                       static_cast<const QLabel*>(widget())->text());
+  }
+};
+
+QAccessibleInterface* GameFactory(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (!widget) return nullptr;
+  if (className == QLatin1String("orvanta::ui::Form1")) return new ContainerWithoutDecorations(widget, QAccessible::Window);
+  if (className == QLatin1String("orvanta::ui::FormSensou")) {
+    widget->setProperty(kTopToBottom, 1);
+    return new ContainerWithoutDecorations(widget, QAccessible::Dialog);
+  }
+  if (className == QLatin1String("QMessageBox")) return new ContainerWithoutDecorations(widget, QAccessible::AlertMessage);
+  if (className == QLatin1String("QFrame")) return new ContainerWithoutDecorations(widget, QAccessible::Client);
+  if (className == QLatin1String("QLabel") && widget->property(kQuietCaption).isValid()) {
+    return new QuietLabel(static_cast<QLabel*>(widget));
+  }
   return nullptr;
 }
 
@@ -29,56 +90,41 @@ QAccessibleInterface* MainWindowFactory(const QString&, QObject* object) {
 
 void InstallAccessibleRoles() {
   static const bool installed = [] {
-    QAccessible::installFactory(&MainWindowFactory);
+    QAccessible::installFactory(&GameFactory);
     return true;
   }();
   (void)installed;
+}
+
+void MarkDecoration(QWidget* widget) {
+  widget->setProperty(kDecoration, true);
+  widget->setAccessibleName(QString());
+}
+
+void ReadTopToBottom(QWidget* container, bool grouping) { container->setProperty(kTopToBottom, grouping ? 2 : 1); }
+
+void SetNameIfChanged(QWidget* widget, const QString& name) {
+  if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+void SetDescriptionIfChanged(QWidget* widget, const QString& description) {
+  if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
+}
+
+void MakeQuietLabel(QLabel* label, const QString& caption) {
+  label->setProperty(kQuietCaption, caption);
+  label->setAccessibleName(caption);
+}
+
+void AnnounceQuietLabel(QLabel* label) {
+  QAccessibleEvent event(label, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 QString SpokenCaption(const QString& caption) {
   QString spoken = caption;
   spoken.remove(QChar(0x3000));
   return spoken;
-}
-
-void NameMainWindowControls(Form1& form) {
-  for (QPushButton* command : form.Command1) SetName(command, SpokenCaption(command->text()));
-  SetName(form.Picture1[0], QStringLiteral("国の状況"));
-  // The white strip behind the links shows nothing.
-  SetName(form.LabelVVer, QStringLiteral("余白"));
-  UpdateMainWindowNames(form);
-}
-
-void UpdateMainWindowNames(Form1& form) {
-  for (std::size_t i = 0; i < form.Command2.size(); ++i) {
-    QPushButton* castle = form.Command2[i];
-    const QString owner = form.Label6[i]->text();
-    const QString troops = form.Label4[i]->text();
-    // The button keeps its caption as its name; what stands under it on the
-    // map is its description, read right after the name.
-    SetDescription(castle, QStringLiteral("%1 兵 %2").arg(owner, troops));
-    SetName(form.Label6[i], QStringLiteral("%1の城主 %2").arg(castle->text(), owner));
-    SetName(form.Label4[i], QStringLiteral("%1の兵 %2").arg(castle->text(), troops));
-  }
-  SetName(form.Label7, QStringLiteral("%1年").arg(form.Label7->text()));
-  // The turn caption (Label1) and the season (Label8) say what they are by
-  // their text; Qt announces each change of that text.
-
-  SetName(form.Label11, QStringLiteral("城 %1").arg(form.Label11->text()));
-  SetName(form.Label12, QStringLiteral("大名 %1").arg(form.Label12->text()));
-  for (std::size_t k = 0; k < form.Label9.size(); ++k) {
-    SetName(form.Label9[k], QStringLiteral("%1 %2").arg(form.Label10[k]->text(), form.Label9[k]->text()));
-  }
-}
-
-void UpdateBattleNames(FormSensou& form) {
-  SetName(&form, QStringLiteral("合戦"));
-  SetName(form.Label1, QStringLiteral("攻撃側 %1").arg(form.Label1->text()));
-  SetName(form.Label3, QStringLiteral("攻撃側の城 %1").arg(form.Label3->text()));
-  SetName(form.Label5, QStringLiteral("攻撃側の兵 %1").arg(form.Label5->text()));
-  SetName(form.Label2, QStringLiteral("守備側 %1").arg(form.Label2->text()));
-  SetName(form.Label4, QStringLiteral("守備側の城 %1").arg(form.Label4->text()));
-  SetName(form.Label6, QStringLiteral("守備側の兵 %1").arg(form.Label6->text()));
 }
 
 }  // namespace orvanta::ui

@@ -1,32 +1,49 @@
 #pragma once
 // What a screen reader reads in the game's windows. Every control keeps its
-// own role (push button, label, picture, link); these functions give the
-// ones whose text alone does not say what they are a Japanese name that does
-// ("石高 30" rather than "30"), and keep the names up to date as the texts
-// change. A name that changes is announced to the accessibility bus by Qt
-// (a name-changed event), so the turn caption, the year and the season are
-// reported to a screen reader as soon as they change.
+// own role (push button, label, picture, link); the windows give the ones
+// whose text alone does not say what they are a Japanese name that does
+// ("石高 30" rather than "30") through these functions. A name that changes
+// is announced to the accessibility bus by Qt (a name-changed event), so the
+// turn caption, the year and the season are reported to a screen reader as
+// soon as they change.
+//
+// Decorations (the white strip behind the links, the link highlight, the
+// panel's separator line, the battle window's frames and bars) are left out
+// of what a screen reader sees; the windows, the status panel and the
+// message boxes list what is left from top to bottom.
 
+class QLabel;
 class QString;
+class QWidget;
 
 namespace orvanta::ui {
 
-class Form1;
-class FormSensou;
-
 // Gives the main window the role of a window (a plain top-level widget would
-// be read as a "filler"). Call before the window is created; once is enough.
+// be read as a "filler"), the status panel and message boxes theirs, and
+// leaves decorations out of every window. Call before the windows are
+// created; once is enough.
 void InstallAccessibleRoles();
-// Names that never change: the command buttons by their captions, the status
-// panel, the map strip. Call once, after the window is laid out.
-void NameMainWindowControls(Form1& form);
-// Brings the names of the map (castle buttons with their owner and troops,
-// owner and troop labels, year, season) and of the status panel (each value
-// with its caption) up to date with what the labels show. Only names that
-// changed are set, so only real changes are announced.
-void UpdateMainWindowNames(Form1& form);
-// The battle window's names and counts, each with its side.
-void UpdateBattleNames(FormSensou& form);
+
+// Leaves widget out of what a screen reader sees: it shows nothing that is
+// not said elsewhere. Call before the widget is first read.
+void MarkDecoration(QWidget* widget);
+// Has a screen reader read the children of container from top to bottom
+// (and left to right), whatever order they were created in; with `grouping`
+// the container itself is read as a group. Call before it is first read.
+void ReadTopToBottom(QWidget* container, bool grouping = false);
+
+// Set the name or the description only when it changes: Qt announces every
+// call.
+void SetNameIfChanged(QWidget* widget, const QString& name);
+void SetDescriptionIfChanged(QWidget* widget, const QString& description);
+
+// A label read as caption and its current text ("攻撃側の兵 4500") whenever a
+// screen reader asks, whose changes of text are not announced by themselves:
+// AnnounceQuietLabel tells the bus when the text is worth hearing. For a
+// number that changes many times a second. Call before the label is first read.
+void MakeQuietLabel(QLabel* label, const QString& caption);
+// Announces the quiet label's name as it now reads.
+void AnnounceQuietLabel(QLabel* label);
 
 // A command caption as it is read out: without the ideographic spaces that
 // spread it over the button ("開　墾" is read "開墾").

@@ -107,7 +107,7 @@ Form1::Form1(QWidget* parent)
   // The links from left to right: the home page, then the help.
   const std::array<QWidget*, 2> links = {Image1[1], Image1[0]};
   new KeyboardPlay(this, Command2, Command1, links);
-  NameMainWindowControls(*this);
+  NameControls();
 }
 
 Form1::~Form1() {
@@ -283,14 +283,15 @@ void Form1::RefreshMap(const MapView& map) {
   }
   SetGrowingText(Label7, ToQString(map.year));
   SetGrowingText(Label8, ToQString(map.season));
-  UpdateMainWindowNames(*this);
+  shownMap_ = map;
+  NameMap();
 }
 
 void Form1::RefreshStatus(const StatusView& status) {
   SetGrowingText(Label11, ToQString(status.castle));
   SetGrowingText(Label12, ToQString(status.head));
   for (int k = 0; k < 7; ++k) Label9[k]->setText(ToQString(status.values[k]));
-  UpdateMainWindowNames(*this);
+  NameStatus(status);
 }
 
 }  // namespace orvanta::ui

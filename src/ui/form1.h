@@ -100,11 +100,18 @@ class Form1 : public QWidget, public Screen {
   // Sets a label's text and lets it grow to fit from its top-left corner.
   static void SetGrowingText(QLabel* label, const QString& text);
   QWidget* PanelChild(QWidget* child, double left, double top);
+  // What a screen reader reads: the names that never change (once, after
+  // the layout), the map's names from the map as last shown, the status
+  // panel's from the view shown in it.
+  void NameControls();
+  void NameMap();
+  void NameStatus(const StatusView& status);
 
   GameInput* input_ = nullptr;  // the rules, once Start has run
   TwipScale scale_;
   std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
   QList<QUrl> pendingLinkFailures_;  // links whose opener failed, still to be told
+  MapView shownMap_;                 // what the map shows, as the rules last told it
 };
 
 }  // namespace orvanta::ui

@@ -29,8 +29,9 @@ constexpr int kCloseAfterMs = 10000;
 FormEnd::FormEnd(QWidget* owner) : QDialog(owner, WindowFlagsOverOwner()) {
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(9690), twips.Y(6420));
-  setWindowTitle(QStringLiteral("Orvanta"));
-  KeepOutOfTaskbar(this);
+  // A title of its own, which window managers show in their window lists.
+  setWindowTitle(QStringLiteral("終局"));
+  KeepOverOwner(this);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);

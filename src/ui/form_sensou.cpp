@@ -29,7 +29,7 @@ namespace {
 // Timer1's interval is also the battle's phase: below kClosingPause the
 // rounds are running; at kClosingPause the next tick closes the window.
 constexpr int kNormalPace = 50;
-constexpr int kFastPace = 1;
+constexpr int kFastPace = 1;  // after a key
 constexpr int kClosingPause = 1000;
 constexpr int kPhaseLimit = 100;
 
@@ -40,9 +40,10 @@ const QColor kAttackerColour(255, 0, 0);
 const QColor kDefenderColour(0, 0, 255);
 const QColor kTextColour(0, 0, 0);
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QFont& font,
-                  QColor colour, QRect geometry) {
-  auto* label = new QLabel(text, parent);
+// A label of the window, still without its text: a screen reader's name is
+// given to it first, so that its text is never announced on its own.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QFont& font, QColor colour, QRect geometry) {
+  auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(font);
   QPalette palette = label->palette();
@@ -70,10 +71,13 @@ QString CountText(int strength) { return ToQString(DecimalText(strength / 10 * 1
 
 FormSensou::FormSensou(Battle& battle, QWidget* owner)
     : QDialog(owner, WindowFlagsOverOwner()), battle_(battle), owner_(owner) {
+  InstallAccessibleRoles();
   const TwipScale twips(owner ? owner->screen() : nullptr);
   setFixedSize(twips.X(4500), twips.Y(3075));
-  setWindowTitle(QStringLiteral("Orvanta"));
-  KeepOutOfTaskbar(this);
+  // A title of its own, which window managers show in their window lists.
+  setWindowTitle(QStringLiteral("合戦"));
+  setAccessibleName(QStringLiteral("合戦"));
+  KeepOverOwner(this);
 
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kBackground);
@@ -85,41 +89,49 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
 
   // Created from the bottom of the stacking order to the top: the counts, the
   // bars over them, the names, and the two frames over everything.
-  Label6 = MakeLabel(this, "Label6", QStringLiteral("12300"), GameFont(21.75), kTextColour,
-                     twips.Rect(240, 2280, 4080, 480));
-  Label5 = MakeLabel(this, "Label5", QStringLiteral("12300"), GameFont(21.75), kTextColour,
-                     twips.Rect(240, 960, 4080, 480));
+  Label6 = MakeLabel(this, "Label6", GameFont(21.75), kTextColour, twips.Rect(240, 2280, 4080, 480));
+  Label5 = MakeLabel(this, "Label5", GameFont(21.75), kTextColour, twips.Rect(240, 960, 4080, 480));
   Shape1 = new RasterRect(kAttackerColour, QPainter::RasterOp_SourceOrNotDestination, this);
   Shape1->setGeometry(twips.Rect(240, 840, 0, 615));
   Shape2 = new RasterRect(kDefenderColour, QPainter::RasterOp_SourceOrNotDestination, this);
   Shape2->setGeometry(twips.Rect(240, 2160, 0, 615));
-  Label1 = MakeLabel(this, "Label1", QStringLiteral("----"), GameFont(18), kAttackerColour,
-                     twips.Rect(240, 480, 720, 360));
-  Label2 = MakeLabel(this, "Label2", QStringLiteral("----"), GameFont(18), kDefenderColour,
-                     twips.Rect(240, 1800, 720, 360));
-  Label4 = MakeLabel(this, "Label4", QStringLiteral("----"), GameFont(12), kDefenderColour,
-                     twips.Rect(240, 1560, 480, 240));
-  Label3 = MakeLabel(this, "Label3", QStringLiteral("----"), GameFont(12), kAttackerColour,
-                     twips.Rect(240, 240, 480, 240));
+  Label1 = MakeLabel(this, "Label1", GameFont(18), kAttackerColour, twips.Rect(240, 480, 720, 360));
+  Label2 = MakeLabel(this, "Label2", GameFont(18), kDefenderColour, twips.Rect(240, 1800, 720, 360));
+  Label4 = MakeLabel(this, "Label4", GameFont(12), kDefenderColour, twips.Rect(240, 1560, 480, 240));
+  Label3 = MakeLabel(this, "Label3", GameFont(12), kAttackerColour, twips.Rect(240, 240, 480, 240));
   Shape3 = new OutlineRect(this);
   Shape3->setGeometry(twips.Rect(120, 120, 4260, 2835));
-  Shape3->setAccessibleName(QStringLiteral("内枠"));
   Shape4 = new OutlineRect(this);
   Shape4->setGeometry(twips.Rect(0, 0, 4500, 3075));
-  Shape4->setAccessibleName(QStringLiteral("外枠"));
   Shape1->setObjectName(QStringLiteral("Shape1"));
-  Shape1->setAccessibleName(QStringLiteral("攻撃側の兵力"));
   Shape2->setObjectName(QStringLiteral("Shape2"));
-  Shape2->setAccessibleName(QStringLiteral("守備側の兵力"));
   Shape3->setObjectName(QStringLiteral("Shape3"));
   Shape4->setObjectName(QStringLiteral("Shape4"));
+  // The frames decorate; the bars show what the counts say.
+  for (QWidget* shape : {static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Shape2),
+                         static_cast<QWidget*>(Shape3), static_cast<QWidget*>(Shape4)}) {
+    MarkDecoration(shape);
+  }
 
-  // The names and the two battle strengths of the battle to be fought.
+  // The names and the two battle strengths of the battle to be fought, each
+  // read with its side; a screen reader reads the window from the top, so
+  // the attacker comes first. The counts change every round, faster than
+  // anyone can listen: a screen reader reads them when asked, and hears them
+  // when the battle stops.
   const BattleNames& names = battle_.Names();
-  Label1->setText(ToQString(names.attackerName));
-  Label2->setText(ToQString(names.defenderName));
-  Label3->setText(ToQString(names.attackerCastle));
-  Label4->setText(ToQString(names.defenderCastle));
+  const QString attackerName = ToQString(names.attackerName), defenderName = ToQString(names.defenderName);
+  const QString attackerCastle = ToQString(names.attackerCastle);
+  const QString defenderCastle = ToQString(names.defenderCastle);
+  Label1->setAccessibleName(QStringLiteral("攻撃側 %1").arg(attackerName));
+  Label2->setAccessibleName(QStringLiteral("守備側 %1").arg(defenderName));
+  Label3->setAccessibleName(QStringLiteral("攻撃側の城 %1").arg(attackerCastle));
+  Label4->setAccessibleName(QStringLiteral("守備側の城 %1").arg(defenderCastle));
+  MakeQuietLabel(Label5, QStringLiteral("攻撃側の兵"));
+  MakeQuietLabel(Label6, QStringLiteral("守備側の兵"));
+  Label1->setText(attackerName);
+  Label2->setText(defenderName);
+  Label3->setText(attackerCastle);
+  Label4->setText(defenderCastle);
   Label5->setText(ToQString(DecimalText(battle_.AttackerStrength())));
   Label6->setText(ToQString(DecimalText(battle_.DefenderStrength())));
   FitNames();
@@ -135,6 +147,17 @@ FormSensou::~FormSensou() = default;
 
 void FormSensou::Fight() {
   OpeningStep();
+  if (outOfSight_) {
+    // The main window is minimized: the battle is fought at once, round
+    // after round with the same draws and stop as at any pace, and the
+    // window is never shown, whatever a window manager does with windows
+    // placed off the screen.
+    while (!battle_.FightRound()) {
+    }
+    DrawForces();
+    finished_ = true;
+    return;
+  }
   ModalSeam::Exec(this);
 }
 
@@ -145,19 +168,11 @@ void FormSensou::OpeningStep() {
 
   DrawForces();
   battle_.Open();
-  setWindowTitle(owner_ && !owner_->window()->windowTitle().isEmpty()
-                     ? owner_->window()->windowTitle()
-                     : QStringLiteral("Orvanta"));
   finished_ = false;
-  Timer1->start();
-
-  // With the main window minimized the battle is fought out of sight, just
-  // below the screen, and at fast pace.
-  if (owner_ && owner_->window()->isMinimized()) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    move(0, screen ? screen->geometry().height() : 0);
-    Timer1->setInterval(kFastPace);
-  }
+  // With the main window minimized the battle is fought out of sight, at
+  // once (see Fight); otherwise one round a tick.
+  outOfSight_ = owner_ && owner_->window()->isMinimized();
+  if (!outOfSight_) Timer1->start();
 }
 
 void FormSensou::BattleRound() {
@@ -170,7 +185,12 @@ void FormSensou::BattleRound() {
   }
   const bool stop = battle_.FightRound();
   DrawForces();
-  if (stop) Timer1->setInterval(kClosingPause);
+  if (stop) {
+    Timer1->setInterval(kClosingPause);
+    // The result, for a listener.
+    AnnounceQuietLabel(Label5);
+    AnnounceQuietLabel(Label6);
+  }
 }
 
 void FormSensou::DrawForces() {
@@ -181,10 +201,6 @@ void FormSensou::DrawForces() {
   Shape2->resize(BarWidth(innerWidth, Shape2->x(), defender), Shape2->height());
   Label5->setText(CountText(attacker));
   Label6->setText(CountText(defender));
-  // The bars are drawn by hand: name them with their side and strength.
-  Shape1->setAccessibleName(QStringLiteral("攻撃側の兵力 %1").arg(Label5->text()));
-  Shape2->setAccessibleName(QStringLiteral("守備側の兵力 %1").arg(Label6->text()));
-  UpdateBattleNames(*this);
 }
 
 bool FormSensou::event(QEvent* event) {

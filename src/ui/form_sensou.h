@@ -26,12 +26,13 @@ class FormSensou : public QDialog {
   ~FormSensou() override;
 
   // Runs the opening step, shows the window modally and returns once the
-  // battle is over and the window has closed itself.
+  // battle is over and the window has closed itself; with the main window
+  // minimized, fights every round at once and never shows the window.
   void Fight();
 
   // The opening step: draws the forces, starts the round count, draws the
-  // round limit, starts the timer (at 1 ms, below the screen, when the main
-  // window is minimized).
+  // round limit and starts the timer, unless the main window is minimized,
+  // when Fight fights the battle at once without showing the window.
   void OpeningStep();
   // One tick of Timer1: closes the window after the closing pause, else
   // fights a round and starts the closing pause when the battle stops.
@@ -66,7 +67,8 @@ class FormSensou : public QDialog {
 
   Battle& battle_;
   QWidget* owner_;
-  bool finished_ = false;
+  bool finished_ = false;    // the closing pause is over: the window may close
+  bool outOfSight_ = false;  // the main window was minimized at the opening
 };
 
 }  // namespace orvanta::ui

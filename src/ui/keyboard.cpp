@@ -6,10 +6,75 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "focus_frame.h"
 
 namespace orvanta::ui {
+namespace {
+
+bool IsModifier(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsArrow(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+QPushButton* FirstEnabled(const std::vector<QPushButton*>& buttons) {
+  const auto enabled = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isEnabled(); });
+  return enabled == buttons.end() ? nullptr : *enabled;
+}
+
+bool Contains(const std::vector<QPushButton*>& buttons, const QObject* object) {
+  return std::find(buttons.begin(), buttons.end(), object) != buttons.end();
+}
+
+// The enabled button of `buttons` that lies nearest to `from` in the
+// direction of the arrow key: first among those whose offset across the
+// direction is at most `slope` times their distance along it; with
+// `anyOnThatSide`, else among all that lie on that side. Null if none.
+QPushButton* NearestInDirection(const std::vector<QPushButton*>& buttons, const QPushButton* from, int key,
+                                double slope, bool anyOnThatSide) {
+  const QPoint direction = key == Qt::Key_Left    ? QPoint(-1, 0)
+                           : key == Qt::Key_Right ? QPoint(1, 0)
+                           : key == Qt::Key_Up    ? QPoint(0, -1)
+                                                  : QPoint(0, 1);
+  QPushButton* best = nullptr;
+  bool bestInCone = false;
+  long long bestDistance = std::numeric_limits<long long>::max();
+  for (QPushButton* candidate : buttons) {
+    if (candidate == from || !candidate->isEnabled()) continue;
+    const QPoint d = candidate->geometry().center() - from->geometry().center();
+    const int along = d.x() * direction.x() + d.y() * direction.y();
+    const int across = std::abs(d.x() * direction.y() - d.y() * direction.x());
+    if (along <= 0) continue;
+    const bool inCone = across <= slope * along;
+    if (!inCone && !anyOnThatSide) continue;
+    const long long distance = 1LL * d.x() * d.x() + 1LL * d.y() * d.y();
+    if ((inCone && !bestInCone) || (inCone == bestInCone && distance < bestDistance)) {
+      best = candidate;
+      bestInCone = inCone;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
 
 KeyboardPlay::KeyboardPlay(QWidget* window, std::span<QPushButton* const> castles,
                            std::span<QPushButton* const> commands, std::span<QWidget* const> links)
@@ -38,11 +103,19 @@ KeyboardPlay::KeyboardPlay(QWidget* window, std::span<QPushButton* const> castle
     control->installEventFilter(this);
   }
   for (std::size_t k = 1; k < order_.size(); ++k) QWidget::setTabOrder(order_[k - 1], order_[k]);
-  // A castle means another campaign on the next turn, from another province:
-  // after one is pressed the focus goes back to the commands.
+  // Whatever pressed it, key or mouse, the command pressed last is where the
+  // focus waits on the player's next turn; a castle means another campaign
+  // from another province, so after one the focus goes back to the commands.
+  for (QPushButton* command : commands_) {
+    connect(command, &QPushButton::clicked, this, [this, command] {
+      lastCommand_ = command;
+      pressed_ = true;
+      PlaceFocusSoon();
+    });
+  }
   for (QPushButton* castle : castles_) {
     connect(castle, &QPushButton::clicked, this, [this] {
-      castlePressed_ = true;
+      pressed_ = true;
       PlaceFocusSoon();
     });
   }
@@ -58,6 +131,8 @@ KeyboardPlay::~KeyboardPlay() {
   }
 }
 
+bool KeyboardPlay::FocusShown() const { return window_->testAttribute(Qt::WA_KeyboardFocusChange); }
+
 bool KeyboardPlay::IsControl(const QObject* object) const {
   return std::find(order_.begin(), order_.end(), object) != order_.end();
 }
@@ -71,17 +146,9 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
       // A control loses the focus while disabled only because it was disabled.
       if (!static_cast<QWidget*>(watched)->isEnabled()) disabledWithFocus_ = static_cast<QWidget*>(watched);
       break;
-    case QEvent::KeyPress: {
-      // Enter presses a focused button, as Space does (a button outside a
-      // dialog takes only Space by itself).
-      auto* key = static_cast<QKeyEvent*>(event);
-      auto* button = qobject_cast<QPushButton*>(watched);
-      if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier) {
-        if (!key->isAutoRepeat() && button->isEnabled()) button->click();
-        return true;
-      }
+    case QEvent::KeyPress:
+      if (KeyPressed(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event))) return true;
       break;
-    }
     case QEvent::EnabledChange: {
       if (!IsControl(watched)) break;
       auto* control = static_cast<QWidget*>(watched);
@@ -103,6 +170,46 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+bool KeyboardPlay::KeyPressed(QWidget* receiver, const QKeyEvent& key) {
+  if (IsModifier(key.key())) return false;
+  if (!FocusShown()) {
+    // The first key shows where the focus is, and does nothing else.
+    ShowFocus();
+    return true;
+  }
+  auto* button = qobject_cast<QPushButton*>(receiver);
+  const bool inGrid = button && (Contains(castles_, button) || Contains(commands_, button));
+  if (IsArrow(key.key())) {
+    // Qt would move an arrow on like Tab; here it moves within the grids.
+    if (inGrid) MoveByArrow(button, key.key());
+    return true;
+  }
+  // Enter presses a focused button, as Space does (a button outside a
+  // dialog takes only Space by itself).
+  if (button && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && key.modifiers() == Qt::NoModifier) {
+    if (!key.isAutoRepeat() && button->isEnabled()) button->click();
+    return true;
+  }
+  return false;
+}
+
+void KeyboardPlay::ShowFocus() {
+  // The attribute that Qt itself sets on the first Tab; the controls' styles
+  // draw the frame while it is set.
+  window_->setAttribute(Qt::WA_KeyboardFocusChange);
+  if (QWidget* focused = window_->focusWidget()) focused->update();
+}
+
+void KeyboardPlay::MoveByArrow(QPushButton* from, int key) {
+  // The commands stand in two columns: an arrow moves along a row or a
+  // column only. The castles lie all over the map: the nearest within 45
+  // degrees of the arrow, else the nearest on that side.
+  const bool onMap = Contains(castles_, from);
+  QPushButton* to = onMap ? NearestInDirection(castles_, from, key, 1.0, true)
+                          : NearestInDirection(commands_, from, key, 0.1, false);
+  if (to) to->setFocus(Qt::OtherFocusReason);
+}
+
 void KeyboardPlay::PlaceFocusSoon() {
   if (placing_) return;
   placing_ = true;
@@ -112,27 +219,17 @@ void KeyboardPlay::PlaceFocusSoon() {
   });
 }
 
-namespace {
-
-QPushButton* FirstEnabled(const std::vector<QPushButton*>& buttons) {
-  const auto enabled = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isEnabled(); });
-  return enabled == buttons.end() ? nullptr : *enabled;
-}
-
-}  // namespace
-
 void KeyboardPlay::PlaceFocus() {
-  const bool leaveCastles = castlePressed_;
-  castlePressed_ = false;
-  // The commands first: a stray Space or Enter then never starts a campaign.
-  QPushButton* command = FirstEnabled(commands_);
+  const bool pressed = pressed_;
+  pressed_ = false;
   QWidget* current = window_->focusWidget();
-  const bool onCastle = std::find(castles_.begin(), castles_.end(), current) != castles_.end();
-  if (current && current->isEnabled() && IsControl(current) && !(leaveCastles && onCastle && command)) {
+  if (!pressed && current && current->isEnabled() && IsControl(current)) {
     focus_ = current;
     return;
   }
-  QWidget* target = command;
+  // The commands first: a stray Space or Enter then never starts a campaign.
+  QWidget* target = lastCommand_ && lastCommand_->isEnabled() ? lastCommand_ : FirstEnabled(commands_);
+  if (!target) target = pressed && current && current->isEnabled() && IsControl(current) ? current : nullptr;
   if (!target) target = FirstEnabled(castles_);
   if (!target) target = window_;
   target->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "links.h"
 
+
 #include <QAccessibleWidget>
 #include <QDesktopServices>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QStandardPaths>
 
 #include "focus_frame.h"
+#include "platform_choice.h"
 
 namespace orvanta::ui {
 
@@ -53,6 +55,7 @@ void OpenWithDesktop(const QUrl& url, QObject* context, std::function<void()> fa
   // it deletes itself when it ends.
   auto* process = new QProcess;
   process->setProgram(opener);
+  process->setProcessEnvironment(EnvironmentForStartedPrograms());
   process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
   process->setStandardInputFile(QProcess::nullDevice());
   process->setStandardOutputFile(QProcess::nullDevice());

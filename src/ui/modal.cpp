@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "accessibility.h"
 #include "game_font.h"
 
 namespace orvanta::ui {
@@ -29,6 +30,7 @@ int ModalSeam::Exec(QDialog* window) {
 }
 
 void ShowGameMessage(QWidget* parent, const QString& text) {
+  InstallAccessibleRoles();  // the box is read without its empty icon place
   QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvanta"), text, QMessageBox::Ok, parent);
   box.setFont(GameFont(9));
   box.setDefaultButton(QMessageBox::Ok);  // Enter answers it

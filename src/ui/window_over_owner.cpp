@@ -49,18 +49,34 @@ void AddSkipStates(xcb_connection_t* connection, xcb_window_t id) {
   xcb_flush(connection);
 }
 
-// Writes the states each time the window is shown: the show event comes
+// Asks for the type of a utility window, a small window that belongs to
+// another: window managers keep the position that a program asks for it
+// (weston's keeps it relative to the owner), while they place a dialog by
+// rules of their own (weston's by its shell, KWin's by its placement
+// policy, Mutter's below the owner's title bar), and they leave it out of
+// the taskbar and the task switcher.
+void SetUtilityType(xcb_connection_t* connection, xcb_window_t id) {
+  const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+  const xcb_atom_t utility = Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+  if (type == XCB_ATOM_NONE || utility == XCB_ATOM_NONE) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &utility);
+  xcb_flush(connection);
+}
+
+// Writes the hints each time the window is shown: the show event comes
 // after the native window is created and before it is mapped, and a window
 // manager drops _NET_WM_STATE when a window is withdrawn (hidden).
-class SkipTaskbarOnShow : public QObject {
+class HintsOnShow : public QObject {
  public:
-  explicit SkipTaskbarOnShow(QWidget* window) : QObject(window), window_(window) {}
+  explicit HintsOnShow(QWidget* window) : QObject(window), window_(window) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle()) {
       auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
       if (x11 && x11->connection()) {
-        AddSkipStates(x11->connection(), static_cast<xcb_window_t>(window_->windowHandle()->winId()));
+        const auto id = static_cast<xcb_window_t>(window_->windowHandle()->winId());
+        SetUtilityType(x11->connection(), id);
+        AddSkipStates(x11->connection(), id);
       }
     }
     return false;
@@ -72,12 +88,16 @@ class SkipTaskbarOnShow : public QObject {
 
 }  // namespace
 
-Qt::WindowFlags WindowFlagsOverOwner() { return Qt::Window | Qt::FramelessWindowHint; }
+// A dialog to Qt, so that its X11 platform names the owner in
+// WM_TRANSIENT_FOR, which it writes for dialogs only.
+Qt::WindowFlags WindowFlagsOverOwner() { return Qt::Dialog | Qt::FramelessWindowHint; }
 
-void KeepOutOfTaskbar(QWidget* window) {
+void KeepOverOwner(QWidget* window) {
   // No winId() here: it would make every child of the owner a native window.
+  // On Wayland, Qt names the owner as the window's parent (xdg-shell's
+  // set_parent) by itself; that is the one hint it offers there.
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-  window->installEventFilter(new SkipTaskbarOnShow(window));
+  window->installEventFilter(new HintsOnShow(window));
 }
 
 }  // namespace orvanta::ui

@@ -9,23 +9,20 @@ class QWidget;
 
 namespace orvanta::ui {
 
-// The flags of a borderless window that opens centred over its owner:
-// a window of its own (Qt::Window), not a tool window or dialog. X11 window
-// managers place a dialog or tool window of another window (one that names
-// it WM_TRANSIENT_FOR) by rules of their own (weston's places it at the
-// top-left of the screen, KWin's by its placement policy, Mutter's below the
-// owner's title bar), while they keep the position that a program asks for
-// its own windows. As a modal window without an owner named, it is modal for
-// the whole program, and window managers keep it above the program's other
-// windows.
+// The flags of a borderless window that opens centred over its owner: a
+// dialog of the owner, so that Qt's X11 platform names the owner in
+// WM_TRANSIENT_FOR and window managers keep it above the owner (a click on
+// the owner does not raise the owner over it). As a modal window it is
+// modal for the whole program.
 Qt::WindowFlags WindowFlagsOverOwner();
 
-// Asks the window manager to leave the top-level window out of the taskbar
-// and the pager (the EWMH states _NET_WM_STATE_SKIP_TASKBAR and
-// _NET_WM_STATE_SKIP_PAGER). Qt's X11 platform sets neither for dialogs or
-// tool windows; on other platforms this does nothing. The states are written
-// each time the window is shown, on the still unmapped window, where Qt keeps
-// them when it adds its own.
-void KeepOutOfTaskbar(QWidget* window);
+// Keeps the top-level window placed where it asks and out of the taskbar on
+// X11: it asks for the type of a utility window, whose position window
+// managers keep, and for the EWMH states _NET_WM_STATE_SKIP_TASKBAR and
+// _NET_WM_STATE_SKIP_PAGER, which Qt's X11 platform does not set. The hints
+// are written each time the window is shown, on the still unmapped window.
+// On other platforms this does nothing: on Wayland Qt itself names the owner
+// as the window's parent.
+void KeepOverOwner(QWidget* window);
 
 }  // namespace orvanta::ui

@@ -44,14 +44,23 @@ class Bus:
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
         self.name_changes = []
+        self.events = []  # every object event: (time, type, role, name)
         pyatspi.Registry.registerEventListener(self._on_name_change,
                                                "object:property-change:accessible-name")
+        pyatspi.Registry.registerEventListener(self._on_event, "object")
 
     def _on_name_change(self, event):
         try:
             self.name_changes.append((event.source.getRoleName(), event.source.name))
         except Exception:  # the object may be gone already
             pass
+
+    def _on_event(self, event):
+        try:
+            role, name = event.source.getRoleName(), event.source.name
+        except Exception:
+            role, name = "?", "?"
+        self.events.append((time.monotonic(), event.type, role, name))
 
     def wait_for(self, condition, timeout=10):
         """Pumps the bus's events until the condition holds; False if it
@@ -139,6 +148,8 @@ class Player:
         self.app = app
         self.messages = []
         self.battles = []
+        self.battle_orders = []  # the battle window's labels as read, top to bottom
+        self.battle_windows_seen = []  # named objects in it that are not controls or texts
 
     def main_window(self):
         return self.bus.find(self.app, name="Orvanta", role="frame")
@@ -174,7 +185,10 @@ class Player:
         ok = self.bus.find(window, role="push button", name="OK")
         if ok is None:
             return
-        labels = [node.name for node in self.bus.find_all(window, "label") if node.name]
+        all_labels = [node.name for node in self.bus.find_all(window, "label")]
+        check(all(all_labels), f"every label of a message box has a name: {all_labels}")
+        labels = [name for name in all_labels if name]
+        check(len(labels) == 1, f"a message box reads its text as one label: {labels}")
         self.messages.append(" ".join(labels))
         print("message:", self.messages[-1], flush=True)
         self.bus.press(ok)
@@ -193,6 +207,10 @@ class Player:
 
     def read_battle(self, window):
         names = {}
+        order = [node.name for node in self.bus.find_all(window, "label")]
+        if len(order) == 6 and order not in self.battle_orders:
+            self.battle_orders.append(order)
+        self.battle_windows_seen.append(named_objects_beyond_controls(self.bus, window))
         for node in self.bus.find_all(window, "label"):
             match = re.fullmatch(r"(攻撃側|守備側)(の城|の兵)? (.+)", node.name or "")
             if match:
@@ -211,6 +229,12 @@ class Player:
             time.sleep(0.05)
         raise AssertionError(f"timed out waiting for {what}")
 
+    def battle_open(self):
+        try:
+            return any(w is not None and w.name == "合戦" for w in self.top_windows())
+        except Exception:
+            return False
+
     def control(self, role, name):
         return self.bus.find(self.main_window(), role=role, name=name)
 
@@ -221,6 +245,17 @@ class Player:
     def players_turn(self):
         command = self.control("push button", "パス")
         return command is not None and self.bus.is_enabled(command)
+
+
+# Roles of what a player uses or reads: controls, texts and the windows.
+CONTROL_AND_TEXT_ROLES = {"push button", "label", "link", "frame", "dialog", "alert", "application"}
+
+
+def named_objects_beyond_controls(bus, root):
+    """The named objects under root that are neither controls nor texts,
+    as (role, name): what a screen reader would read beyond them."""
+    return sorted({(node.getRoleName(), node.name) for node in bus.find_all(root)
+                   if node.name and node.getRoleName() not in CONTROL_AND_TEXT_ROLES})
 
 
 def read_opening(bus, player):
@@ -251,6 +286,15 @@ def read_opening(bus, player):
         node = bus.find(window, role="link", name=link)
         if check(node is not None, f"link {link} is a link"):
             check("Press" in bus.actions(node), f"link {link} can be pressed")
+    beyond = named_objects_beyond_controls(bus, window)
+    print("named objects beyond controls and texts in the main window:", beyond, flush=True)
+    check(beyond == [("image", "日本地図"), ("panel", "国の状況")],
+          f"beyond its controls and texts the main window shows only the map and the status panel: {beyond}")
+    panel = bus.find(window, role="panel", name="国の状況")
+    if check(panel is not None, "the status panel is a group named 国の状況"):
+        read = [panel.getChildAtIndex(i).name for i in range(panel.childCount)]
+        check(read == ["城 ----", "大名 ----"] + [f"{caption} --" for caption in STATUS_CAPTIONS],
+              f"the status panel reads from top to bottom: {read}")
     check(bus.find(window, role="label", name="1582年") is not None, "the year is read as 1582年")
     check(bus.find(window, role="label", name="夏") is not None, "the season is read")
     check(bus.find(window, role="label", name="大名を選んでください。") is not None, "the prompt is read")
@@ -320,16 +364,38 @@ def play(bus, player):
         if targets:
             attacked = targets[0].name
             before = len(player.battles)
+            pressed = time.monotonic()
             player.bus.press(targets[0])
             battle_seen = lambda: any(b["攻撃側の城"] == HOUSE_CASTLE and b["守備側の城"] == attacked
                                       for b in player.battles[before:])
             if not player.wait_until(battle_seen, "the battle window", timeout=30):
                 return False
+            # The battle's own events, from the press that opened it until
+            # its window has closed: what a screen reader is told about it.
+            if not player.wait_until(lambda: not player.battle_open(), "the battle to end", timeout=60):
+                return False
+            closed = time.monotonic()
+            battle_events = [(kind, role, name) for t, kind, role, name in bus.events
+                             if pressed <= t <= closed and (name or "").startswith(("攻撃側", "守備側", "合戦"))]
+            name_changes = [e for e in battle_events if e[0] == "object:property-change:accessible-name"]
+            print(f"one battle: {len(battle_events)} events from the battle window, "
+                  f"{len(name_changes)} name changes: {name_changes}", flush=True)
+            # Each name once as the window opens, and the two counts again
+            # when the battle stops: 7 + 2, however many rounds were fought.
+            counts = [e for e in name_changes if e[2].startswith(("攻撃側の兵", "守備側の兵"))]
+            check(len(counts) <= 4 and len(name_changes) <= 9,
+                  f"a battle announces its names when it opens and its counts when it stops, "
+                  f"not every round: {len(name_changes)} name changes, {len(counts)} of the counts")
             break
         player.bus.press(player.control("push button", "パス"))
         time.sleep(0.2)
     if not check(attacked is not None, "a neighbour could be attacked within twelve turns"):
         return True
+    for order in player.battle_orders:
+        check([name.split(" ")[0] for name in order] == ["攻撃側の城", "攻撃側", "攻撃側の兵", "守備側の城", "守備側", "守備側の兵"],
+              f"the battle window reads the attacker first: {order}")
+    for beyond in player.battle_windows_seen:
+        check(beyond == [], f"the battle window shows no named decorations: {beyond}")
     battle = next(b for b in player.battles if b["攻撃側の城"] == HOUSE_CASTLE)
     check(battle["攻撃側"] == HOUSE_HEAD, f"the battle window names the attacker: {battle}")
     check(re.fullmatch(r"\d+0", battle["攻撃側の兵"]) is not None, f"the attacker's count is read: {battle}")

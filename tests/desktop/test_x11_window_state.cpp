@@ -1,7 +1,8 @@
-// The battle and end windows stay out of the taskbar and the pager on X11:
-// read back from the X server, the _NET_WM_STATE of each shown window holds
-// _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER next to the states
-// Qt sets itself, and the main window holds neither. Runs on the xcb platform
+// The battle and end windows stay with the main window and out of the
+// taskbar and the pager on X11: read back from the X server, each shown
+// window names the main window in WM_TRANSIENT_FOR, and its _NET_WM_STATE
+// holds _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER next to the
+// states Qt sets itself; the main window has none of these. Runs on the xcb platform
 // (under the private X server that the test command starts); elsewhere it
 // skips.
 
@@ -67,6 +68,43 @@ QStringList NetWmState(QWidget* window) {
   return names;
 }
 
+// The names of the window's _NET_WM_WINDOW_TYPE atoms.
+QStringList WindowTypes(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  QStringList names;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom("_NET_WM_WINDOW_TYPE"),
+                       XCB_ATOM_ATOM, 0, 16),
+      nullptr);
+  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+      xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
+      if (name) names << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
+      std::free(name);
+    }
+  }
+  std::free(reply);
+  return names;
+}
+
+// The window that the window's WM_TRANSIENT_FOR names, or 0.
+xcb_window_t TransientFor(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                       XCB_ATOM_WINDOW, 0, 1),
+      nullptr);
+  xcb_window_t owner = 0;
+  if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+    owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+  }
+  std::free(reply);
+  return owner;
+}
+
 // Shows the window as the game shows it (application-modal, so Qt adds its
 // own modal state) and waits until the X server has mapped it.
 bool ShowModal(QWidget* window) {
@@ -102,6 +140,7 @@ class X11WindowStateTest : public QObject {
   }
 
   void mainWindowStaysInTheTaskbar() {
+    QCOMPARE(TransientFor(main_.get()), xcb_window_t{0});
     const QStringList states = NetWmState(main_.get());
     QVERIFY2(!states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
     QVERIFY2(!states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
@@ -120,6 +159,11 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
     // Qt's own state is kept beside ours.
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
+    // It belongs to the main window, and keeps the place it asked for.
+    QCOMPARE(TransientFor(&battle), static_cast<xcb_window_t>(main_->winId()));
+    // A utility window: window managers keep the place it asks for.
+    QCOMPARE(WindowTypes(&battle), QStringList{"_NET_WM_WINDOW_TYPE_UTILITY"});
+    QCOMPARE(battle.windowTitle(), QStringLiteral("合戦"));
     battle.hide();
   }
 
@@ -131,6 +175,8 @@ class X11WindowStateTest : public QObject {
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
     QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
     QVERIFY2(states.contains("_NET_WM_STATE_MODAL"), qPrintable(states.join(' ')));
+    QCOMPARE(TransientFor(&end), static_cast<xcb_window_t>(main_->winId()));
+    QCOMPARE(WindowTypes(&end), QStringList{"_NET_WM_WINDOW_TYPE_UTILITY"});
     end.Timer1->stop();
     end.hide();
   }

@@ -165,8 +165,11 @@ int main(int argc, char* argv[]) {
       // Qt centres over the main window's frame as the window manager tells
       // it; a compositor that draws a frame without telling (weston) leaves
       // the window off the centre of the inside by up to half the frame: a
-      // border of a few pixels, a title bar of up to 60.
-      result = (std::abs(off.x()) <= 8 && off.y() <= 8 && off.y() >= -32) ? 0 : 1;
+      // border of a few pixels, a title bar of up to 60. Weston's X11 window
+      // manager also places a window that names its owner (WM_TRANSIENT_FOR)
+      // at its offset from the owner's frame window, whose edge lies outside
+      // the frame it draws by the width of its shadow: 26 pixels here.
+      result = (std::abs(off.x()) <= 32 && off.y() <= 8 && off.y() >= -32) ? 0 : 1;
     }
     std::fflush(stdout);
     if (battle) {

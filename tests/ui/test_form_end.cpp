@@ -3,6 +3,7 @@
 // picture or the text) and what does not (the margin, keys).
 
 #include <QFontInfo>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -262,6 +263,24 @@ class FormEndTest : public QObject {
     ui::ModalSeam::Exec(&form);
     QVERIFY(wasModal);
     QVERIFY(openAfterMarginClick);
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.Timer1->isActive());
+  }
+
+  // A close request from the window manager (Alt+F4, a taskbar's close)
+  // closes the end window, as the program ends right after it anyway.
+  void modalClosedByACloseRequest() {
+    FormEnd form(owner_.get());
+    form.ShowResult(Outcome::Defeat, kDefeatText);
+    bool wasOpen = false;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      wasOpen = window->isVisible();
+      QCloseEvent request;
+      QCoreApplication::sendEvent(window->windowHandle(), &request);
+      if (window->isVisible()) window->done(0);  // so that a failure does not hang
+    });
+    ui::ModalSeam::Exec(&form);
+    QVERIFY(wasOpen);
     QVERIFY(!form.isVisible());
     QVERIFY(!form.Timer1->isActive());
   }

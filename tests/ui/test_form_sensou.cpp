@@ -10,6 +10,8 @@
 // from a twin of the battle, the rules' own Battle over a copy of the
 // position fed the same draws.
 
+#include <QAccessible>
+#include <QCloseEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QScreen>
@@ -21,6 +23,7 @@
 #include "battle.h"
 #include "form_sensou.h"
 #include "module1.h"
+#include "playthrough.h"
 #include "random.h"
 #include "shapes.h"
 #include "ui_test_support.h"
@@ -58,6 +61,7 @@ class TwinBattle {
   int Defender() const { return battle_.DefenderStrength(); }
   int Rounds() const { return battle_.RoundCount(); }
   int Limit() const { return battle_.RoundLimit(); }
+  std::size_t DrawsUsed() const { return random_.Used(); }
 
  private:
   Module1 state_;
@@ -129,6 +133,24 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->Label6->text(), Shown(twin_->Defender()));
   }
 
+  // A battle of many rounds between the two sides at 5000 and 300, its draws
+  // given to the window's battle and to its twin, and the twin fought to its
+  // end; returns the twin's number of rounds.
+  int PrepareLongBattle() {
+    Prepare(5000, 300);
+    Draws({0.0});
+    for (int k = 0; k < 60; ++k) Draws({0.9, 0.1});
+    twin_->Open();
+    return twin_->ToTheEnd();
+  }
+
+  // Asks the battle window to close as the window manager does (Alt+F4, a
+  // taskbar's close).
+  void RequestClose() {
+    QCloseEvent request;
+    QCoreApplication::sendEvent(form_->windowHandle(), &request);
+  }
+
   // Opens the battle as a plain (not modal) window, so that each tick can be
   // driven by hand and closing shows as the window going away.
   void Open() {
@@ -168,7 +190,8 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->Shape2->width(), 268);
     QVERIFY(form_->Timer1->isActive());
     QCOMPARE(form_->Timer1->interval(), 50);
-    QCOMPARE(form_->windowTitle(), QStringLiteral("Orvanta"));
+    // A title of its own, which window lists show, not the main window's.
+    QCOMPARE(form_->windowTitle(), QStringLiteral("合戦"));
   }
 
   void opensCentredOverTheMainWindow() {
@@ -181,16 +204,30 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->frameGeometry().center(), owner_->frameGeometry().center());
   }
 
-  void minimizedMainWindowSendsTheBattleBelowTheScreen() {
+  // With the main window minimized the battle is fought at once and its
+  // window never shown: the same draws, rounds and result as the rules' own
+  // battle fought to its end.
+  void minimizedMainWindowFightsAtOnceUnseen() {
     owner_->showMinimized();
     QVERIFY(owner_->isMinimized());
-    Prepare(5000, 5000);
-    random_.Add({0.0});
-    form_->OpeningStep();
-    form_->show();
-    QCOMPARE(form_->pos(), QPoint(0, QGuiApplication::primaryScreen()->geometry().height()));
-    QCOMPARE(form_->Timer1->interval(), 1);
-    QVERIFY(form_->Timer1->isActive());
+    PrepareLongBattle();
+    int shown = 0;
+    test::ModalAnswerer answerer([&](QDialog*) { ++shown; });
+    struct ShowCounter : QObject {
+      int* shows;
+      explicit ShowCounter(int* s) : shows(s) {}
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++*shows;
+        return false;
+      }
+    } counter(&shown);
+    form_->installEventFilter(&counter);
+    form_->Fight();
+    QCOMPARE(shown, 0);
+    QVERIFY(!form_->isVisible());
+    QVERIFY(!form_->Timer1->isActive());
+    QCOMPARE(random_.Used(), twin_->DrawsUsed());
+    CheckAgainstTwin();
   }
 
   // ---- Rounds --------------------------------------------------------------
@@ -367,14 +404,46 @@ class FormSensouTest : public QObject {
     QVERIFY(form_->isVisible());
   }
 
-  // Only the timer closes the battle window.
+  // Only the timer closes the battle window: a close request from the
+  // program or from the window manager (Alt+F4, a taskbar's close) is
+  // ignored, during the rounds and in the closing pause, and the battle
+  // goes on to its end by its rules.
   void refusesToCloseWhileTheBattleRuns() {
-    Prepare(5000, 5000);
-    random_.Add({0.0});
+    const int rounds = PrepareLongBattle();
+    QVERIFY(rounds >= 2);
     Open();
     QVERIFY(!form_->close());
+    RequestClose();
     QVERIFY(form_->isVisible());
     QVERIFY(form_->Timer1->isActive());
+    QCOMPARE(form_->Timer1->interval(), 50);
+    form_->BattleRound();
+    RequestClose();
+    QVERIFY(form_->isVisible());
+    while (form_->Timer1->interval() < 1000) form_->BattleRound();
+    // The closing pause: still no closing but by the timer.
+    RequestClose();
+    QVERIFY(!form_->close());
+    QVERIFY(form_->isVisible());
+    form_->BattleRound();
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(form_->CurrentBattle().RoundCount(), rounds);
+    CheckAgainstTwin();
+  }
+
+  void aModalBattleIgnoresACloseRequest() {
+    PrepareLongBattle();
+    bool openAfterRequest = false;
+    test::ModalAnswerer answerer([&](QDialog* window) {
+      QCloseEvent request;
+      QCoreApplication::sendEvent(window->windowHandle(), &request);
+      openAfterRequest = window->isVisible();
+      test::CutClosingPauseShort(form_.get());
+      form_->Timer1->setInterval(1);
+    });
+    form_->Fight();
+    QVERIFY(openAfterRequest);
+    CheckAgainstTwin();
   }
 
   // ---- Drawing -------------------------------------------------------------
@@ -481,18 +550,44 @@ class FormSensouTest : public QObject {
     QVERIFY(backgroundUnder > 100);
   }
 
-  void barsAndFramesHaveAccessibleNames() {
+  void aScreenReaderReadsTheAttackerFirstAndNoDecorations() {
     Prepare(3456, 120);
-    form_->DrawForces();
-    const QString attacker = form_->Shape1->accessibleName();
-    const QString defender = form_->Shape2->accessibleName();
-    QVERIFY(attacker.contains(QStringLiteral("3450")));
-    QVERIFY(defender.contains(QStringLiteral("120")));
-    QVERIFY(attacker.contains(QStringLiteral("攻撃")));
-    QVERIFY(defender.contains(QStringLiteral("守備")));
-    QVERIFY(!form_->Shape3->accessibleName().isEmpty());
-    QVERIFY(!form_->Shape4->accessibleName().isEmpty());
-    QVERIFY(form_->Shape3->accessibleName() != form_->Shape4->accessibleName());
+    random_.Add({0.0});
+    form_->OpeningStep();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QVERIFY(window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("合戦"));
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->text(QAccessible::Name);
+    QCOMPARE(read, (QStringList{"攻撃側の城 浜松", "攻撃側 羽柴秀吉", "攻撃側の兵 3450",
+                                "守備側の城 常陸", "守備側 長宗我部元親", "守備側の兵 120"}));
+    for (QWidget* shape : {static_cast<QWidget*>(form_->Shape1), static_cast<QWidget*>(form_->Shape2),
+                           static_cast<QWidget*>(form_->Shape3), static_cast<QWidget*>(form_->Shape4)}) {
+      QCOMPARE(window->indexOfChild(QAccessible::queryAccessibleInterface(shape)), -1);
+    }
+  }
+
+  // The counts are read as they stand whenever a screen reader asks, though
+  // their changes are not announced round by round (the test on the real
+  // accessibility bus counts the events of a battle).
+  void theCountsAreReadAsTheyStand() {
+    PrepareLongBattle();
+    Open();
+    QAccessibleInterface* attacker = QAccessible::queryAccessibleInterface(form_->Label5);
+    QAccessibleInterface* defender = QAccessible::queryAccessibleInterface(form_->Label6);
+    QCOMPARE(attacker->text(QAccessible::Name), QStringLiteral("攻撃側の兵 5000"));
+    QCOMPARE(defender->text(QAccessible::Name), QStringLiteral("守備側の兵 300"));
+    form_->BattleRound();
+    form_->BattleRound();
+    QCOMPARE(attacker->text(QAccessible::Name), QStringLiteral("攻撃側の兵 ") + Shown(Attacker()));
+    QCOMPARE(defender->text(QAccessible::Name), QStringLiteral("守備側の兵 ") + Shown(Defender()));
+    QVERIFY(Attacker() < 5000 || Defender() < 300);
+    while (form_->Timer1->interval() < 1000) form_->BattleRound();
+    QCOMPARE(attacker->text(QAccessible::Name), QStringLiteral("攻撃側の兵 ") + Shown(twin_->Attacker()));
+    QCOMPARE(defender->text(QAccessible::Name), QStringLiteral("守備側の兵 ") + Shown(twin_->Defender()));
+    // The label's own name stays the caption: Qt sends no event when the
+    // text of a label with a name changes.
+    QCOMPARE(form_->Label5->accessibleName(), QStringLiteral("攻撃側の兵"));
   }
 
   // ---- Layout --------------------------------------------------------------
@@ -503,9 +598,9 @@ class FormSensouTest : public QObject {
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags & Qt::FramelessWindowHint);
-    // A window of its own, so that window managers keep the place it asks
-    // for (centred over the main window), owned by the main window.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    // A dialog of the main window, so that X11 window managers are told it
+    // belongs to it (the type they are asked for is set on X11 itself).
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QCOMPARE(form_->parentWidget(), owner_.get());
   }
 

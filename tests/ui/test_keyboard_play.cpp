@@ -1,8 +1,11 @@
 // Keyboard play on the main window: the focus order (castles west to east,
-// the commands, the links), Space and Enter pressing the focused control,
-// the focus frame drawn for keyboard players only, the focus leaving controls
-// that are disabled, and a whole game from the opening to the end window
-// played by key events alone.
+// the commands, the links), the first key showing the focus and doing
+// nothing else, Space and Enter pressing the focused control, the arrow keys
+// within the commands' columns and across the map, the focus frame drawn for
+// keyboard players only, where the focus waits when a turn of the player
+// begins (after key presses and after mouse clicks), the focus leaving
+// controls that are disabled, and a whole game from the opening to the end
+// window played by keys and clicks.
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <random>
 
+#include "focus_frame.h"
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
@@ -99,6 +103,17 @@ class KeyboardPlayTest : public QObject {
     return visited;
   }
 
+  // Whether the window draws the keyboard focus.
+  bool FocusShown() { return form_->testAttribute(Qt::WA_KeyboardFocusChange); }
+
+  // The first key of a keyboard player: it shows the focus where it is.
+  void ShowTheFocus() {
+    QWidget* before = Focus();
+    QTest::keyClick(KeyTarget(form_.get()), Qt::Key_Tab);
+    QVERIFY(FocusShown());
+    QCOMPARE(Focus(), before);
+  }
+
   // Tabs forward until the focus is on target; false if it never gets there.
   bool TabTo(QWidget* target) {
     for (int k = 0; k < 30 && Focus() != target; ++k) QTest::keyClick(KeyTarget(form_.get()), Qt::Key_Tab);
@@ -132,6 +147,7 @@ class KeyboardPlayTest : public QObject {
   void focusOrderFollowsTheMap() {
     // Before the choice the commands are disabled and Tab passes them by.
     QCOMPARE(NameOf(*form_, Focus()), QStringLiteral("肥前"));
+    ShowTheFocus();
     QStringList expected = kWestToEast.mid(1) + QStringList{"home", "help", "肥前"};
     QCOMPARE(Tabs(16), expected);
     std::reverse(expected.begin(), expected.end());
@@ -143,6 +159,7 @@ class KeyboardPlayTest : public QObject {
     // The turn puts the focus on the first command; on from there the links,
     // then the enabled castles (浜松's neighbours 岐阜 and 小田原), west to east.
     QCOMPARE(NameOf(*form_, Focus()), QStringLiteral("開　墾"));
+    ShowTheFocus();
     QCOMPARE(Tabs(12), (QStringList{"町　造", "兵　雇", "訓　練", "鉄　砲", "米　購", "領　視", "パ　ス", "home", "help",
                                    "岐阜", "小田原", "開　墾"}));
   }
@@ -223,7 +240,7 @@ class KeyboardPlayTest : public QObject {
     QVERIFY(widget->hasFocus());
     QCOMPARE(PixelsChanged(widget->grab().toImage(), plain), 0);
 
-    // Once Tab has moved the focus, the focused control shows a dotted frame
+    // Once a key has been pressed, the focused control shows a dotted frame
     // inside its edge: alternate pixels of the window's text colour along a
     // ring a few pixels in.
     QTest::keyClick(Focus(), Qt::Key_Tab);
@@ -244,8 +261,178 @@ class KeyboardPlayTest : public QObject {
     QCOMPARE(PixelsChanged(widget->grab().toImage(), plain), 0);
   }
 
+  void theFirstKeyOnlyShowsTheFocus_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter (keypad)") << Qt::Key_Enter;
+    QTest::newRow("Tab") << Qt::Key_Tab;
+    QTest::newRow("Shift+Tab") << Qt::Key_Backtab;
+    QTest::newRow("Right") << Qt::Key_Right;
+    QTest::newRow("a letter") << Qt::Key_A;
+  }
+  void theFirstKeyOnlyShowsTheFocus() {
+    QFETCH(Qt::Key, key);
+    test::ModalAnswerer answerer;
+    // The window opens with the focus on its first control, 肥前, unseen.
+    QWidget* hizen = form_->Command2[12];
+    QCOMPARE(Focus(), hizen);
+    QVERIFY(!FocusShown());
+    const QImage unseen = hizen->grab().toImage();
+    // A modifier alone shows nothing.
+    QTest::keyClick(KeyTarget(form_.get()), Qt::Key_Shift);
+    QVERIFY(!FocusShown());
+
+    // The first key shows the frame on 肥前 and neither moves nor presses.
+    QTest::keyClick(KeyTarget(form_.get()), key);
+    QVERIFY(FocusShown());
+    QCOMPARE(Focus(), hizen);
+    QVERIFY(PixelsChanged(hizen->grab().toImage(), unseen) > 0);
+    QCOMPARE(state_.PlayerDaimyo, 0);
+    QVERIFY(answerer.messages.isEmpty());
+
+    // From now on Enter chooses the house the frame is on, and the first
+    // turn's focus on 開墾 is drawn too.
+    random_.Add({0.9});  // the first pick: 肥前, the player's
+    QTest::keyClick(KeyTarget(form_.get()), Qt::Key_Return);
+    QCOMPARE(state_.PlayerDaimyo, 13);
+    QCOMPARE(answerer.messages.size(), 1);
+    // A window manager gives the focus back to the window when the box closes.
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_->Command1[0]);
+    QVERIFY(ui::ShowsKeyboardFocus(form_->Command1[0]));
+  }
+
+  // Where the focus waits when the player's next province comes up, after a
+  // command pressed by key or by mouse. 京 is the player's too, and it acts
+  // right after 浜松.
+  void theFocusWaitsOnTheCommandPressedLast_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<bool>("shown");        // a key was pressed before
+    QTest::addColumn<int>("pressed");       // the command pressed on 浜松's turn
+    QTest::addColumn<bool>("nextHasGold");  // 京 has gold: every command offered
+    QTest::addColumn<int>("expected");      // the command with the focus on 京's turn
+    QTest::newRow("key, offered again") << false << true << 2 << true << 2;
+    QTest::newRow("mouse, offered again") << true << true << 2 << true << 2;
+    QTest::newRow("mouse, no key pressed yet") << true << false << 5 << true << 5;
+    QTest::newRow("key, not offered: first command offered") << false << true << 4 << false << 6;
+    QTest::newRow("mouse, not offered: first command offered") << true << true << 1 << false << 6;
+    QTest::newRow("key, pass offered again") << false << true << 7 << false << 7;
+    QTest::newRow("mouse, inspection offered again") << true << true << 6 << false << 6;
+  }
+  void theFocusWaitsOnTheCommandPressedLast() {
+    QFETCH(bool, byMouse);
+    QFETCH(bool, shown);
+    QFETCH(int, pressed);
+    QFETCH(bool, nextHasGold);
+    QFETCH(int, expected);
+    state_.Owner[1] = 3;
+    if (!nextHasGold) state_.Gold[1] = 0;
+    StartThePlayersTurn();
+    QCOMPARE(state_.CurrentProvince, 3);
+    if (shown) {
+      ShowTheFocus();
+      // The keyboard player looks at the help link first; the press below
+      // still brings the focus back to the commands.
+      QVERIFY(TabTo(form_->Image1[0]));
+    }
+    test::ModalAnswerer answerer;
+    random_.Add({0.0, 0.0});  // the command's own draw, if any, and the next pick: 京
+    QPushButton* command = form_->Command1[pressed];
+    if (byMouse) {
+      QTest::mouseClick(command, Qt::LeftButton);
+    } else {
+      QVERIFY(TabTo(command));
+      QTest::keyClick(command, Qt::Key_Space);
+    }
+    QCOMPARE(state_.CurrentProvince, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_->Command1[expected]);
+    QCOMPARE(FocusShown(), shown);
+    if (!shown) {
+      // A player who only clicked sees it with the first key.
+      QTest::keyClick(KeyTarget(form_.get()), Qt::Key_Space);
+      QCOMPARE(Focus(), form_->Command1[expected]);
+      QVERIFY(ui::ShowsKeyboardFocus(form_->Command1[expected]));
+      QCOMPARE(state_.CurrentProvince, 1);  // and nothing was pressed
+    }
+  }
+
+  void arrowKeysMoveWithinTheGrids_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("disabled");  // a button not offered, if any
+    QTest::addColumn<QString>("expected");
+    // The commands: two columns of four.
+    QTest::newRow("町造 right") << "町　造" << Qt::Key_Right << "" << "米　購";
+    QTest::newRow("米購 left") << "米　購" << Qt::Key_Left << "" << "町　造";
+    QTest::newRow("開墾 down") << "開　墾" << Qt::Key_Down << "" << "町　造";
+    QTest::newRow("パス up") << "パ　ス" << Qt::Key_Up << "" << "領　視";
+    QTest::newRow("訓練 down: bottom row") << "訓　練" << Qt::Key_Down << "" << "訓　練";
+    QTest::newRow("開墾 left: left column") << "開　墾" << Qt::Key_Left << "" << "開　墾";
+    QTest::newRow("鉄砲 right: right column") << "鉄　砲" << Qt::Key_Right << "" << "鉄　砲";
+    QTest::newRow("町造 down past a disabled 兵雇") << "町　造" << Qt::Key_Down << "兵　雇" << "訓　練";
+    QTest::newRow("町造 right, 米購 disabled: stays") << "町　造" << Qt::Key_Right << "米　購" << "町　造";
+    // The castles: the nearest in that direction on the map.
+    QTest::newRow("京 right") << "京" << Qt::Key_Right << "" << "岐阜";
+    QTest::newRow("京 left") << "京" << Qt::Key_Left << "" << "姫路";
+    QTest::newRow("京 up") << "京" << Qt::Key_Up << "" << "北ノ庄";
+    QTest::newRow("浜松 right") << "浜松" << Qt::Key_Right << "" << "小田原";
+    QTest::newRow("肥前 right") << "肥前" << Qt::Key_Right << "" << "豊後";
+    QTest::newRow("肥前 left: westmost") << "肥前" << Qt::Key_Left << "" << "肥前";
+    QTest::newRow("米沢 right: eastmost") << "米沢" << Qt::Key_Right << "" << "米沢";
+    QTest::newRow("京 right, 岐阜 disabled") << "京" << Qt::Key_Right << "岐阜" << "春日山";
+  }
+  void arrowKeysMoveWithinTheGrids() {
+    QFETCH(QString, from);
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, disabled);
+    QFETCH(QString, expected);
+    LegalMoves all;
+    all.castles.fill(true);
+    all.castles[0] = false;
+    all.commands.fill(true);
+    form_->ShowLegalMoves(all);
+    QPushButton* start = nullptr;
+    for (QPushButton* button : form_->Command1) {
+      if (button->text() == from) start = button;
+      if (button->text() == disabled) button->setEnabled(false);
+    }
+    for (QPushButton* button : form_->Command2) {
+      if (button->text() == from) start = button;
+      if (button->text() == disabled) button->setEnabled(false);
+    }
+    QVERIFY(start);
+    QCoreApplication::processEvents();
+    ShowTheFocus();
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(start, key);
+    QCOMPARE(NameOf(*form_, Focus()), expected);
+  }
+
+  void onTheMapAnArrowFindsTheNearestCastleOnThatSide() {
+    // 浜松's turn: only its neighbours 岐阜 and 小田原 are offered. From 岐阜,
+    // no castle lies straight below; 小田原 lies below and to the right.
+    StartThePlayersTurn();
+    ShowTheFocus();
+    QVERIFY(TabTo(form_->Command2[1]));
+    QTest::keyClick(Focus(), Qt::Key_Down);
+    QCOMPARE(Focus(), form_->Command2[4]);
+    QTest::keyClick(Focus(), Qt::Key_Up);
+    QCOMPARE(Focus(), form_->Command2[1]);
+    // Arrows never leave the map for the commands, nor the links for anything.
+    QTest::keyClick(Focus(), Qt::Key_Left);
+    QCOMPARE(Focus(), form_->Command2[1]);
+    QVERIFY(TabTo(form_->Image1[1]));
+    QTest::keyClick(Focus(), Qt::Key_Right);
+    QCOMPARE(Focus(), form_->Image1[1]);
+  }
+
   void theFocusLeavesADisabledControl() {
     StartThePlayersTurn();
+    ShowTheFocus();
     QTest::keyClick(Focus(), Qt::Key_Tab);
     QCOMPARE(Focus(), form_->Command1[1]);
     // The turn passes to the computer: every command and castle is disabled.
@@ -308,21 +495,23 @@ class KeyboardPlayTest : public QObject {
     QVERIFY(closed);
   }
 
-  // A whole game by key events alone: the house is chosen with Tab and
-  // Space, every turn of the player is played by Tab, Space and Enter on
-  // the focused control (commands, reinforcements, the final attack),
+  // A whole game by keys and some clicks: the house is chosen with Tab and
+  // Space, the player's turns are played by Tab, Space and Enter on the
+  // focused control (commands, reinforcements, the final attack) and now and
+  // then by a click, and every turn checks where the focus waits;
   // message boxes are answered with Enter, battles hurried by a key; the end
   // window closes on its timer, whose tick the test delivers at once. The
   // position is prepared to end after a few seasons, as in the mouse-played
   // whole games.
-  void aWholeGameByKeysOnly() {
+  void aWholeGameByKeysAndClicks() {
     form_.reset();
     Module1 state;
     FixedSeedRandom random(11);
     std::mt19937_64 moves(11);
     QStringList broken;  // focus on a disabled control, or anywhere odd
     QStringList messages;
-    int keyPresses = 0, battles = 0, playerMoves = 0, programEnds = 0;
+    int keyPresses = 0, battles = 0, playerMoves = 0, programEnds = 0, clicks = 0, turnsChecked = 0;
+    QPushButton* lastCommand = nullptr;  // pressed last, by key or mouse
     QString endText;
 
     test::StartedWindow<test::WatchedForm1> form(
@@ -333,6 +522,9 @@ class KeyboardPlayTest : public QObject {
         },
         [&] { ++programEnds; });
     form.Timer1->setInterval(1);
+    for (QPushButton* command : form.Command1) {
+      QObject::connect(command, &QPushButton::clicked, [&lastCommand, command] { lastCommand = command; });
+    }
     QString lastPress;
     auto press = [&](QWidget* target, Qt::Key key) {
       lastPress = NameOf(form, target) + " " + QString::number(key) + " move " + QString::number(playerMoves);
@@ -409,12 +601,17 @@ class KeyboardPlayTest : public QObject {
         return;
       }
       ++playerMoves;
-      // The focus waits on a command offered: the first one, or the one
-      // pressed last turn if it is still offered.
-      auto* focus = qobject_cast<QPushButton*>(form.focusWidget());
-      if (!focus || !focus->isEnabled() || std::find(form.Command1.begin(), form.Command1.end(), focus) == form.Command1.end()) {
-        broken.append("the player's turn begins on " + NameOf(form, form.focusWidget()) + " after " + lastPress);
+      // The focus waits on the command pressed last, by key or by mouse, if
+      // it is offered, else on the first command offered; its frame shows.
+      QPushButton* expected = lastCommand && lastCommand->isEnabled() ? lastCommand : nullptr;
+      for (QPushButton* button : form.Command1) {
+        if (!expected && button->isEnabled()) expected = button;
       }
+      if (form.focusWidget() != expected || !ui::ShowsKeyboardFocus(expected)) {
+        broken.append("the player's turn begins on " + NameOf(form, form.focusWidget()) + ", not " +
+                      NameOf(form, expected) + ", after " + lastPress);
+      }
+      ++turnsChecked;
       // A few seasons of commands and reinforcements, then the attack on 薩摩.
       if (playerMoves > 40 && form.Command2[13]->isEnabled()) {
         tabTo(form.Command2[13]);
@@ -428,7 +625,15 @@ class KeyboardPlayTest : public QObject {
       for (QPushButton* castle : form.Command2) {
         if (castle->isEnabled() && castle != form.Command2[13]) offered.push_back(castle);
       }
-      tabTo(offered[moves() % offered.size()]);
+      QPushButton* chosen = offered[moves() % offered.size()];
+      if (moves() % 4 == 0) {
+        // Now and then a click: the focus must follow it all the same.
+        lastPress = NameOf(form, chosen) + " clicked, move " + QString::number(playerMoves);
+        ++clicks;
+        QTest::mouseClick(chosen, Qt::LeftButton);
+        return;
+      }
+      tabTo(chosen);
       press(KeyTarget(&form), moves() % 2 ? Qt::Key_Space : Qt::Key_Return);
     };
 
@@ -438,11 +643,13 @@ class KeyboardPlayTest : public QObject {
     player.start();
     QTRY_VERIFY_WITH_TIMEOUT(programEnds > 0, 120000);
     ui::ModalSeam::SetAnswerer({});
-    qInfo("%d moves of the player, %d key presses, %d battles, %d message boxes", playerMoves, keyPresses,
-          battles, static_cast<int>(messages.size()));
+    qInfo("%d moves of the player (%d by mouse), %d key presses, %d battles, %d message boxes", playerMoves,
+          clicks, keyPresses, battles, static_cast<int>(messages.size()));
 
     QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
     QVERIFY(playerMoves > 0);
+    QCOMPARE(turnsChecked, playerMoves);
+    QVERIFY(clicks > 0);
     QVERIFY(battles > 0);
     QVERIFY(keyPresses > playerMoves);
     QCOMPARE(messages.first(), QStringLiteral("あなたは羽柴秀吉となって天下をめざして下さい"));
