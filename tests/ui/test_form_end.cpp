@@ -70,10 +70,12 @@ class FormEndTest : public QObject {
     QCOMPARE(form.minimumSize(), form.maximumSize());
     const Qt::WindowFlags flags = form.windowFlags();
     QVERIFY(flags & Qt::FramelessWindowHint);
-    // A window of its own, so that window managers keep the place it asks
-    // for (centred over the main window), owned by the main window.
-    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    // A dialog of the main window, so that X11 window managers are told it
+    // belongs to it (the type they are asked for is set on X11 itself).
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
     QCOMPARE(form.parentWidget(), owner_.get());
+    // A title of its own, not the main window's.
+    QCOMPARE(form.windowTitle(), QStringLiteral("終局"));
     form.show();
     QCOMPARE(form.frameGeometry().center(), owner_->frameGeometry().center());
     QCOMPARE(form.grab().toImage().pixelColor(5, 5), QColor(0, 0, 0));
