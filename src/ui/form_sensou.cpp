@@ -11,6 +11,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "accessibility.h"
@@ -62,6 +63,17 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QFont& font, QColor c
 int BarWidth(int innerWidth, int left, int strength) {
   const double span = innerWidth - 2.0 * left;
   return static_cast<int>(std::lround(span * strength / kFullStrength));
+}
+
+// Whether the main window is off the screen: minimized, or shown but no
+// longer exposed. Wayland tells a program nothing when its window is
+// minimized (Qt's window state stays as it was); the compositor just stops
+// drawing it, and Qt then reports the window as not exposed. On X11 a
+// minimized window is unmapped, which Qt reports the same way.
+bool OutOfSight(const QWidget& window) {
+  if (window.isMinimized()) return true;
+  const QWindow* handle = window.windowHandle();
+  return window.isVisible() && handle && !handle->isExposed();
 }
 
 // The count as shown: the strength rounded down to tens.
@@ -148,7 +160,7 @@ FormSensou::~FormSensou() = default;
 void FormSensou::Fight() {
   OpeningStep();
   if (outOfSight_) {
-    // The main window is minimized: the battle is fought at once, round
+    // The main window is off the screen: the battle is fought at once, round
     // after round with the same draws and stop as at any pace, and the
     // window is never shown, whatever a window manager does with windows
     // placed off the screen.
@@ -169,9 +181,9 @@ void FormSensou::OpeningStep() {
   DrawForces();
   battle_.Open();
   finished_ = false;
-  // With the main window minimized the battle is fought out of sight, at
-  // once (see Fight); otherwise one round a tick.
-  outOfSight_ = owner_ && owner_->window()->isMinimized();
+  // With the main window off the screen the battle is fought out of sight,
+  // at once (see Fight); otherwise one round a tick.
+  outOfSight_ = owner_ && OutOfSight(*owner_->window());
   if (!outOfSight_) Timer1->start();
 }
 

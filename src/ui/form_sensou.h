@@ -68,7 +68,7 @@ class FormSensou : public QDialog {
   Battle& battle_;
   QWidget* owner_;
   bool finished_ = false;    // the closing pause is over: the window may close
-  bool outOfSight_ = false;  // the main window was minimized at the opening
+  bool outOfSight_ = false;  // the main window was off the screen at the opening
 };
 
 }  // namespace orvanta::ui

@@ -4,7 +4,8 @@
 // holds _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER next to the
 // states Qt sets itself; the main window has none of these. Runs on the xcb platform
 // (under the private X server that the test command starts); elsewhere it
-// skips.
+// skips. A battle opened while the main window is off the screen is fought
+// unseen.
 
 #include <xcb/xcb.h>
 
@@ -23,6 +24,7 @@
 #include "form_sensou.h"
 #include "game.h"
 #include "links.h"
+#include "modal.h"
 #include "module1.h"
 #include "random.h"
 
@@ -179,6 +181,47 @@ class X11WindowStateTest : public QObject {
     QCOMPARE(WindowTypes(&end), QStringList{"_NET_WM_WINDOW_TYPE_UTILITY"});
     end.Timer1->stop();
     end.hide();
+  }
+
+  // A main window that the window manager takes off the screen without a
+  // minimized state (as Wayland compositors do: Qt only learns that the
+  // window is no longer exposed) has its battle fought at once, unseen,
+  // to its end by the rules.
+  void battleOfAMainWindowOffTheScreenIsFoughtUnseen() {
+    xcb_connection_t* c = Connection();
+    const auto mainId = static_cast<xcb_window_t>(main_->winId());
+    xcb_unmap_window(c, mainId);
+    xcb_flush(c);
+    QTRY_VERIFY(!main_->windowHandle()->isExposed());
+    QVERIFY(!main_->isMinimized());
+    QVERIFY(main_->isVisible());
+
+    state_.CurrentProvince = 9;
+    state_.TargetProvince = 1;
+    state_.Soldiers[9] = 4500;
+    state_.Soldiers[1] = 1000;
+    EngineRandom random(7);
+    Battle fight(state_, random);
+    ui::FormSensou battle(fight, main_.get());
+    int shown = 0;
+    // Were the window shown, the battle's modal loop would run: end it at once.
+    ui::ModalSeam::SetAnswerer([&](QDialog* window) {
+      ++shown;
+      window->close();
+    });
+    battle.Fight();
+    ui::ModalSeam::SetAnswerer({});
+    QCOMPARE(shown, 0);
+    QVERIFY(!battle.isVisible());
+    QVERIFY(!battle.Timer1->isActive());
+    // Fought to the rules' stop: a side without troops, or past the round limit.
+    QVERIFY(fight.RoundCount() > 0);
+    QVERIFY(fight.AttackerStrength() == 0 || fight.DefenderStrength() == 0 ||
+            fight.RoundCount() > fight.RoundLimit());
+
+    xcb_map_window(c, mainId);
+    xcb_flush(c);
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
   }
 
   void theMainWindowsControlsStayDrawnByQt() {
