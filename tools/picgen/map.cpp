@@ -107,10 +107,13 @@ namespace {
 // buttons put 北ノ庄, 岐阜 and 浜松 about 1.1 px per km apart, twice the
 // scale of the west, where 安芸, 姫路 and 京 stand 0.45 px per km apart, and
 // the north-east must fit between 米沢 and the top edge at about 0.23 px per
-// km. Honshu's limits are the least this layout reached, so that the map
-// cannot get worse unseen.
+// km. The affine map that carries the sites of 北ノ庄, 岐阜 and 春日山
+// onto their buttons stretches at least 2 to 1 even with each site anywhere
+// under its button (4.6 to 1 with each at its button's centre), and that
+// triangle covers much of the island's middle. Honshu's limits are the
+// least this layout reached, so that the map cannot get worse unseen.
 StretchLimits LimitsOf(const QString& island) {
-  if (island == QLatin1String("honshu")) return {2.7, 3.2, 3.0};
+  if (island == QLatin1String("honshu")) return {2.4, 3.1, 3.1};
   return {};
 }
 

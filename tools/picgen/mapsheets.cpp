@@ -19,7 +19,9 @@ constexpr double kSheetMarginKm = 40.0;
 constexpr double kBendingLengthKm = 100.0;
 constexpr double kCoastShapeStiffness = 3.0;
 constexpr double kCoastBandKm = 20.0;
-constexpr double kSeaStiffness = 0.01;
+// The sea must stay stiff enough not to fold where stiffened land pushes
+// on it (north of Noto).
+constexpr double kSeaStiffness = 0.03;
 constexpr double kSeaCoastBandKm = 4.0;
 constexpr double kLandmarkWeight = 100.0;
 constexpr double kCastleWeight = 100.0;
@@ -31,6 +33,13 @@ constexpr double kMaxAnchorSlackPx = 10.0;
 constexpr double kSlackPxPerInlandKm = 0.4;
 constexpr double kFreeCastleWeight = 0.5;
 constexpr int kPinRounds = 4;
+// In each further round, land that the previous fit stretched resists
+// change of shape more, by this much times the round times the square of
+// (stretch ratio - 1), up to this many times its own stiffness. It spreads a
+// stretch that the castles force over more land, instead of piling it up
+// between them.
+constexpr double kReshapePerRound = 0.5;
+constexpr double kMaxReshape = 3.0;
 // Each castle pins the point nearest its site with this much land around it
 // under its button's centre.
 constexpr double kAnchorInlandKm = 24.0;
@@ -89,6 +98,18 @@ Stiffness SheetStiffness(double coastDistanceKm) {
   const double nearCoast = std::exp(coastDistanceKm / kSeaCoastBandKm);
   return {kSeaStiffness + (1.0 - kSeaStiffness) * nearCoast,
           kSeaStiffness + (1.0 - kSeaStiffness) * nearCoast};
+}
+
+// The sheet's stiffness in a further round of fitting: as SheetStiffness,
+// with land stiffened where the previous fit stretched it.
+Stiffness ReshapedStiffness(double coastDistanceKm, const Jacobian2& previous, int round) {
+  Stiffness stiffness = SheetStiffness(coastDistanceKm);
+  if (coastDistanceKm < 0) return stiffness;
+  const double ratio = previous.StretchRatio();
+  const double reshape = std::isfinite(ratio) ? 1.0 + kReshapePerRound * round * (ratio - 1) * (ratio - 1)
+                                              : kMaxReshape;
+  stiffness.shape *= std::min(reshape, kMaxReshape);
+  return stiffness;
 }
 
 // The point nearest to a castle's site with kAnchorInlandKm of land all
@@ -164,7 +185,7 @@ std::vector<IslandSheet> FitIslandSheets(const QList<Island>& islands, const QLi
     // Each castle pins a point inland of its site into a small box around
     // its button's centre, anywhere in it: the sheet is solved again with
     // the pins that landed inside their box let go, and those outside
-    // pulled to its edge.
+    // pulled to its edge, and the land it stretched stiffer.
     QList<WarpPin> pins;
     QList<QRectF> boxes;
     for (const Castle& castle : castles) {
@@ -198,7 +219,11 @@ std::vector<IslandSheet> FitIslandSheets(const QList<Island>& islands, const QLi
         pins[i].target = nearest;
         pins[i].weight = inside ? kFreeCastleWeight : kCastleWeight;
       }
-      fitted = MeshWarp(domain, kSheetStepKm, kBendingLengthKm, pins, stiffness);
+      const MeshWarp previous = std::move(fitted);
+      const auto reshaped = [&](QPointF p) {
+        return ReshapedStiffness(coastDistance(p), previous.JacobianAt(p), round);
+      };
+      fitted = MeshWarp(domain, kSheetStepKm, kBendingLengthKm, pins, reshaped);
     }
     const int landmarkPins = static_cast<int>(pins.size()) - castlePins;
     sheets.push_back({main, domain, std::move(fitted), castlePins, landmarkPins});
