@@ -4,11 +4,14 @@
 // QT_SCALE_FACTOR=2); pictures it cannot draw that way are drawn as a scaled
 // pixmap, as a plain label would.
 
+#include <QAccessible>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QRegion>
 #include <QtTest>
 
+#include "accessibility.h"
 #include "banded_picture.h"
 
 using orvanta::ui::BandedPicture;
@@ -112,6 +115,33 @@ class BandedPictureTest : public QObject {
     reference.setScaledContents(true);
     reference.setPixmap(QPixmap::fromImage(picture));
     QCOMPARE(Render(banded, QRegion(banded.rect())), Render(plain, QRegion(plain.rect())));
+  }
+
+  void isReadAsAnImage() {
+    // A screen reader finds the picture among its container's children and
+    // reads it as an image with its name and size, as it would a label
+    // showing a pixmap.
+    orvanta::ui::InstallAccessibleRoles();
+    QFrame frame;
+    frame.resize(60, 50);
+    BandedPicture label(&frame);
+    label.setGeometry(0, 0, 45, 37);
+    label.setAccessibleName(QStringLiteral("日本地図"));
+    const qreal ratio = label.devicePixelRatioF();
+    label.SetPicture(Pattern(QSize(45, 37) * int(ratio), ratio));
+    QVERIFY(label.DrawsInBands());
+
+    QAccessibleInterface* container = QAccessible::queryAccessibleInterface(&frame);
+    QVERIFY(container);
+    QCOMPARE(container->childCount(), 1);
+    QAccessibleInterface* picture = container->child(0);
+    QVERIFY(picture);
+    QCOMPARE(picture->object(), &label);
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("日本地図"));
+    QAccessibleImageInterface* image = picture->imageInterface();
+    QVERIFY(image);
+    QCOMPARE(image->imageSize(), QSize(45, 37));
   }
 };
 
