@@ -59,9 +59,20 @@ void BandedPicture::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     return;
   }
+  QPainter painter(this);
+  if (devicePixelRatioF() != picture_.devicePixelRatio()) {
+    // The window has moved to a screen of another ratio since the picture was
+    // chosen: the picture is scaled smoothly to fill the label, as a label
+    // scales its pixmap.
+    QImage scaled = picture_.convertToFormat(QImage::Format_RGB32)
+                        .scaled((QSizeF(size()) * devicePixelRatioF()).toSize(), Qt::IgnoreAspectRatio,
+                                Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(devicePixelRatioF());
+    painter.drawImage(QPointF(0, 0), scaled);
+    return;
+  }
   const int ratio = int(picture_.devicePixelRatio());
   QImage band;
-  QPainter painter(this);
   // Drawn one rectangle of the exposed region at a time, each with a clip of
   // that rectangle alone: the pixels are then copied as they are. Under the
   // region as a whole (the map less the controls on it) the raster engine

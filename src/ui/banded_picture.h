@@ -21,7 +21,8 @@ class BandedPicture : public QLabel {
   // Shows `picture`, whose device pixel ratio gives its size on the screen.
   // An 8-bit palette picture that fills the label pixel for pixel (in device
   // pixels, at the label's size when this is called) is drawn in bands;
-  // anything else becomes the label's pixmap, scaled to fill it.
+  // anything else becomes the label's pixmap, scaled to fill it. Should the
+  // label's ratio change later, the picture is scaled to fill it as well.
   void SetPicture(const QImage& picture);
 
   // Whether the picture is drawn in bands (no pixmap held).
