@@ -1,14 +1,16 @@
 // The picture label that draws a palette picture band by band: what it draws
 // must be exactly the picture's 32-bit form, on whatever part of it is
 // exposed, at the screen's device pixel ratio (this test also runs with
-// QT_SCALE_FACTOR=2); pictures it cannot draw that way are drawn as a scaled
-// pixmap, as a plain label would.
+// QT_SCALE_FACTOR=2, and with two screens of ratio 1 and 2); pictures it
+// cannot draw that way are drawn as a scaled pixmap, as a plain label would.
 
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
+#include <QWindow>
 #include <QtTest>
 
 #include "accessibility.h"
@@ -115,6 +117,42 @@ class BandedPictureTest : public QObject {
     reference.setScaledContents(true);
     reference.setPixmap(QPixmap::fromImage(picture));
     QCOMPARE(Render(banded, QRegion(banded.rect())), Render(plain, QRegion(plain.rect())));
+  }
+
+  void movedToADenserScreen() {
+    // Run with two screens of ratio 1 and 2 (tests/ui/two_screens.json): the
+    // picture chosen on the first is scaled smoothly to fill the label once
+    // the window is on the second, as a label scales its pixmap.
+    QScreen* normal = nullptr;
+    QScreen* dense = nullptr;
+    for (QScreen* screen : QGuiApplication::screens()) {
+      if (screen->devicePixelRatio() == 1.0) normal = screen;
+      if (screen->devicePixelRatio() == 2.0) dense = screen;
+    }
+    if (!normal || !dense) QSKIP("needs the two screens of two_screens.json");
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(45, 37);
+    BandedPicture label(&window);
+    label.setGeometry(0, 0, 45, 37);
+    window.winId();  // creates its window, so that it can be put on a screen
+    window.windowHandle()->setScreen(normal);
+    const QImage picture = Pattern(QSize(45, 37), 1.0);
+    label.SetPicture(picture);
+    QVERIFY(label.DrawsInBands());
+    window.windowHandle()->setScreen(dense);
+    QCOMPARE(label.devicePixelRatioF(), 2.0);
+
+    QWidget plain;
+    plain.setAttribute(Qt::WA_DontShowOnScreen);
+    plain.resize(45, 37);
+    QLabel reference(&plain);
+    reference.setGeometry(0, 0, 45, 37);
+    reference.setScaledContents(true);
+    reference.setPixmap(QPixmap::fromImage(picture));
+    plain.winId();
+    plain.windowHandle()->setScreen(dense);
+    QCOMPARE(Render(window, QRegion(window.rect())), Render(plain, QRegion(plain.rect())));
   }
 
   void isReadAsAnImage() {
