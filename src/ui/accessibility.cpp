@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 
+#include "banded_picture.h"
 
 namespace orvanta::ui {
 namespace {
@@ -16,6 +17,9 @@ constexpr char kQuietCaption[] = "orvantaQuietCaption";
 // A label that shows neither text nor picture says nothing (the icon place
 // of a message box without an icon).
 bool ShowsNothing(const QWidget* widget) {
+  if (const auto* picture = qobject_cast<const BandedPicture*>(widget); picture && picture->DrawsInBands()) {
+    return false;
+  }
   const auto* label = qobject_cast<const QLabel*>(widget);
   return label && label->text().isEmpty() && label->pixmap().isNull();
 }
@@ -70,6 +74,22 @@ class QuietLabel : public QAccessibleWidget {
   }
 };
 
+// A picture label, read as the picture it is whether it draws in bands or
+// holds a pixmap (as a label showing a pixmap is): the role of an image, its
+// name, its size and place. Its interface may be made before it has its
+// picture (when it is named), so the role does not wait for the picture.
+class BandedPictureImage : public QAccessibleWidget, public QAccessibleImageInterface {
+ public:
+  explicit BandedPictureImage(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ImageInterface) return static_cast<QAccessibleImageInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QString imageDescription() const override { return widget()->toolTip(); }
+  QSize imageSize() const override { return widget()->size(); }
+  QPoint imagePosition() const override { return rect().topLeft(); }
+};
+
 QAccessibleInterface* GameFactory(const QString& className, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
@@ -79,6 +99,7 @@ QAccessibleInterface* GameFactory(const QString& className, QObject* object) {
     return new ContainerWithoutDecorations(widget, QAccessible::Dialog);
   }
   if (className == QLatin1String("QMessageBox")) return new ContainerWithoutDecorations(widget, QAccessible::AlertMessage);
+  if (className == QLatin1String("orvanta::ui::BandedPicture")) return new BandedPictureImage(widget);
   if (className == QLatin1String("QFrame")) return new ContainerWithoutDecorations(widget, QAccessible::Client);
   if (className == QLatin1String("QLabel") && widget->property(kQuietCaption).isValid()) {
     return new QuietLabel(static_cast<QLabel*>(widget));

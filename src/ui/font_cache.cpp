@@ -27,8 +27,17 @@ bool IsPlainAbsolutePath(std::string_view path) {
     if (byte < 0x20 || byte == 0x7f) return false;
   }
   if (path.size() > 1 && path.back() == '/') return false;
-  const std::string text(path);
-  return std::filesystem::path(text).lexically_normal().string() == text;
+  // Already in its normal form: no empty, "." or ".." part between slashes.
+  // (Checked part by part: std::filesystem's lexically_normal cost several
+  // thousand instructions a line, for a file of about 80 lines.)
+  std::size_t start = 1;
+  while (start < path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
 }
 
 bool IsFontFileName(std::string_view path) {

@@ -116,9 +116,8 @@ Form1::~Form1() {
 }
 
 void Form1::BuildMap() {
-  ImageMap = new QLabel(this);
+  ImageMap = new BandedPicture(this);
   ImageMap->move(0, 0);
-  ImageMap->setScaledContents(true);
   ImageMap->setAccessibleName(QStringLiteral("日本地図"));
   ImageMap->setMouseTracking(true);
 
@@ -251,7 +250,7 @@ void Form1::Start(GameInput& input) {
   input_ = &input;
   ConnectInput();
   ImageMap->resize(scale_.X(7200), scale_.Y(6000));
-  ImageMap->setPixmap(LoadPicture(Picture::Map, devicePixelRatioF()));
+  ImageMap->SetPicture(LoadPictureImage(Picture::Map, devicePixelRatioF()));
   input_->StartNewGame();
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "banded_picture.h"
 #include "screen.h"
 #include "twips.h"
 
@@ -62,7 +63,7 @@ class Form1 : public QWidget, public Screen {
   void EndProgram() override;
 
   // --- Controls, named as in the window's layout ---------------------------
-  QLabel* ImageMap = nullptr;
+  BandedPicture* ImageMap = nullptr;
   std::array<QPushButton*, 14> Command2{};  // castle buttons, Command2(i - 1) is province i
   std::array<QLabel*, 14> Label6{};         // owner labels
   std::array<QLabel*, 14> Label4{};         // troop labels

@@ -126,17 +126,17 @@ class ProgramIconEngine final : public QIconEngine {
 
 }  // namespace
 
-QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
+QImage LoadPictureImage(Picture picture, qreal devicePixelRatio) {
   // Each picture is also drawn at twice the size; a screen of ratio 2 (or
   // any ratio above 1) gets that one, so that it is not scaled up blurred.
-  if (devicePixelRatio > 1.0) {
-    QPixmap sharp = QPixmap::fromImage(PictureDrawing(picture, true));
-    sharp.setDevicePixelRatio(2.0);
-    return sharp;
-  }
-  QPixmap normal = QPixmap::fromImage(PictureDrawing(picture, false));
-  normal.setDevicePixelRatio(1.0);
-  return normal;
+  const bool sharp = devicePixelRatio > 1.0;
+  QImage drawing = PictureDrawing(picture, sharp);
+  drawing.setDevicePixelRatio(sharp ? 2.0 : 1.0);
+  return drawing;
+}
+
+QPixmap LoadPicture(Picture picture, qreal devicePixelRatio) {
+  return QPixmap::fromImage(LoadPictureImage(picture, devicePixelRatio));
 }
 
 QIcon ProgramIcon() { return QIcon(new ProgramIconEngine); }

@@ -14,6 +14,10 @@ enum class Picture { Map, HelpLink, HomeLink, Victory, Defeat };
 // else the normal one. Its device-independent size is always the normal size.
 QPixmap LoadPicture(Picture picture, qreal devicePixelRatio);
 
+// The same drawing as LoadPicture's, as stored: for the map, its 8-bit
+// palette rows, shared with the program's own pages rather than copied.
+QImage LoadPictureImage(Picture picture, qreal devicePixelRatio);
+
 // The program icon with all its sizes, each decoded only when asked for.
 QIcon ProgramIcon();
 
