@@ -151,10 +151,18 @@ void HostileDriver::FireRefused(const Call& call, WaitingPoint point) {
   const char* what = call.kind == Kind::Tick     ? "a clock tick"
                      : call.kind == Kind::Castle ? "a click on castle"
                                                  : "a click on command";
-  findings_.push_back(std::string(what) +
-                      (call.kind == Kind::Tick ? "" : " " + std::to_string(call.index)) + " " +
-                      WaitingPointName(point) + ", where the rules must refuse it, changed " +
-                      changed);
+  // Appended piece by piece: g++ 12 warns (-Wrestrict) on the same text
+  // built as one chain of + in an optimised build.
+  std::string finding = what;
+  if (call.kind != Kind::Tick) {
+    finding += " ";
+    finding += std::to_string(call.index);
+  }
+  finding += " ";
+  finding += WaitingPointName(point);
+  finding += ", where the rules must refuse it, changed ";
+  finding += changed;
+  findings_.push_back(std::move(finding));
 }
 
 }  // namespace orvanta
