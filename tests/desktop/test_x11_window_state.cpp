@@ -46,14 +46,13 @@ xcb_atom_t Atom(const char* name) {
   return atom;
 }
 
-// The names of the window's _NET_WM_STATE atoms, as the X server holds them.
-QStringList NetWmState(QWidget* window) {
+// The names of the atoms in one of the window's atom-list properties, as the
+// X server holds them.
+QStringList AtomNames(QWidget* window, const char* property) {
   xcb_connection_t* c = Connection();
   QStringList names;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c,
-      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom("_NET_WM_STATE"),
-                       XCB_ATOM_ATOM, 0, 1024),
+      c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom(property), XCB_ATOM_ATOM, 0, 1024),
       nullptr);
   if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
@@ -70,26 +69,9 @@ QStringList NetWmState(QWidget* window) {
   return names;
 }
 
-// The names of the window's _NET_WM_WINDOW_TYPE atoms.
-QStringList WindowTypes(QWidget* window) {
-  xcb_connection_t* c = Connection();
-  QStringList names;
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c,
-      xcb_get_property(c, 0, static_cast<xcb_window_t>(window->winId()), Atom("_NET_WM_WINDOW_TYPE"),
-                       XCB_ATOM_ATOM, 0, 16),
-      nullptr);
-  if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
-      xcb_get_atom_name_reply_t* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr);
-      if (name) names << QString::fromLatin1(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name));
-      std::free(name);
-    }
-  }
-  std::free(reply);
-  return names;
-}
+// The window's _NET_WM_STATE and _NET_WM_WINDOW_TYPE atoms.
+QStringList NetWmState(QWidget* window) { return AtomNames(window, "_NET_WM_STATE"); }
+QStringList WindowTypes(QWidget* window) { return AtomNames(window, "_NET_WM_WINDOW_TYPE"); }
 
 // The window that the window's WM_TRANSIENT_FOR names, or 0.
 xcb_window_t TransientFor(QWidget* window) {
