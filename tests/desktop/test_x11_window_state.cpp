@@ -23,9 +23,9 @@
 #include "form_end.h"
 #include "form_sensou.h"
 #include "game.h"
-#include "links.h"
 #include "modal.h"
 #include "module1.h"
+#include "picture_label.h"
 #include "random.h"
 
 using namespace orvanta;

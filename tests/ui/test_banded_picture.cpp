@@ -13,8 +13,8 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "accessibility.h"
 #include "banded_picture.h"
+#include "screen_reader.h"
 
 using orvanta::ui::BandedPicture;
 

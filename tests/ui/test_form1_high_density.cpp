@@ -9,8 +9,8 @@
 
 #include "castle_places.h"
 #include "form1.h"
-#include "links.h"
 #include "module1.h"
+#include "picture_label.h"
 #include "random.h"
 #include "started_window.h"
 

@@ -16,6 +16,7 @@
 #include "game.h"
 #include "links.h"
 #include "module1.h"
+#include "picture_label.h"
 #include "random.h"
 #include "shapes.h"
 #include "started_window.h"

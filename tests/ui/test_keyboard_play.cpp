@@ -24,6 +24,7 @@
 #include "game.h"
 #include "links.h"
 #include "module1.h"
+#include "picture_label.h"
 #include "playthrough.h"
 #include "random.h"
 #include "screen.h"

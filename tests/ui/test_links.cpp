@@ -12,9 +12,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "desktop_opener.h"
 #include "form1.h"
 #include "links.h"
 #include "module1.h"
+#include "picture_label.h"
 #include "random.h"
 #include "started_window.h"
 #include "ui_test_support.h"

@@ -14,11 +14,11 @@
 #include <QWindow>
 #include <cmath>
 
-#include "accessibility.h"
 #include "battle.h"
 #include "game_font.h"
 #include "modal.h"
 #include "qtext.h"
+#include "screen_reader.h"
 #include "shapes.h"
 #include "texts.h"
 #include "twips.h"

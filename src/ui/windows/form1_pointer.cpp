@@ -5,10 +5,12 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "desktop_opener.h"
 #include "form1.h"
 #include "game_input.h"
 #include "links.h"
 #include "modal.h"
+#include "picture_label.h"
 #include "shapes.h"
 
 namespace orvanta::ui {

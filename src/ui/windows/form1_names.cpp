@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "accessibility.h"
 #include "form1.h"
 #include "qtext.h"
+#include "screen_reader.h"
 #include "shapes.h"
 
 namespace orvanta::ui {

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "accessibility.h"
 #include "game_font.h"
+#include "screen_reader.h"
 
 namespace orvanta::ui {
 namespace {

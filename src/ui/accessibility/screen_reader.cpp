@@ -1,4 +1,4 @@
-#include "accessibility.h"
+#include "screen_reader.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

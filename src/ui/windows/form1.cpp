@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "accessibility.h"
 #include "castle_places.h"
 #include "castle_style.h"
 #include "command.h"
@@ -17,10 +16,11 @@
 #include "game_font.h"
 #include "game_input.h"
 #include "keyboard.h"
-#include "links.h"
 #include "module1.h"
+#include "picture_label.h"
 #include "pictures.h"
 #include "qtext.h"
+#include "screen_reader.h"
 #include "shapes.h"
 
 namespace orvanta::ui {
