@@ -101,8 +101,11 @@ if(EXISTS "${metainfo}")
 endif()
 
 if(EXISTS "${japanese_manual}")
-  file(READ "${japanese_manual}" manual)
-  expect_text("${manual}" "\n.SH 名前\n" "the manual page in ja/man6 is not the Japanese one")
+  # Read line by line: the page's backslashes would upset a macro argument.
+  file(STRINGS "${japanese_manual}" name_heading ENCODING UTF-8 REGEX "^\\.SH 名前$")
+  if(NOT name_heading)
+    list(APPEND failures "the manual page in ja/man6 is not the Japanese one")
+  endif()
 endif()
 
 if(EXISTS "${help}")
