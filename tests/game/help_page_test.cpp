@@ -1,9 +1,10 @@
-// The help page (ravohelp.htm) against the rules: its tables of the houses,
-// the provinces' opening values, the roads between castles and the caps of a
-// province's values, and its formula of a battle's damage. Every expected
-// value comes from the rules themselves (the opening position, the castle
-// names, the cap and harvest rules, Battle::Damage), so a page that drifts
-// from the rules, or rules that change under the page, fail here.
+// The help page (ravohelp.htm) against the rules: its tables of the houses
+// (with the form of each house's heirs' names), the provinces' opening
+// values, the roads between castles and the caps of a province's values, and
+// its formula of a battle's damage. Every expected value comes from the rules
+// themselves (the opening position, the castle names, the succession, the cap
+// and harvest rules, Battle::Damage), so a page that drifts from the rules,
+// or rules that change under the page, fail here.
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,48 @@ TEST_F(HelpPage, HousesTableGivesEveryCastlesHeadWithAgeAndAbility) {
     EXPECT_EQ(Cell(castle, "当主"), Utf8(s.DaimyoName[house]));
     EXPECT_EQ(Number(Cell(castle, "年齢")), std::optional<int>(s.Age[house]));
     EXPECT_EQ(Number(Cell(castle, "能力")), std::optional<int>(s.Ability[house]));
+  }
+}
+
+// The number of characters of a UTF-8 text (its bytes that start one).
+int CharacterCount(const std::string& text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// The form of the heir's name the houses table gives, the family name and
+// the house's own character with ○ where the drawn one goes, against two
+// successions in a row with two different draws: both heirs fit the form
+// with one character at ○, and that character is the one that changed.
+TEST_F(HelpPage, HousesTableGivesTheFormOfEveryHeirsName) {
+  const std::string heir = "跡継ぎの名";
+  ASSERT_NO_FATAL_FAILURE(Read("houses", {"城", heir}, CastleNames()));
+  const std::string mark = "○";
+  for (int p = 1; p <= orvanta::kProvinceCount; ++p) {
+    const std::string castle = Utf8(CastleName(p));
+    SCOPED_TRACE(castle);
+    const std::string form = Cell(castle, heir);
+    const std::size_t at = form.find(mark);
+    ASSERT_NE(at, std::string::npos) << form << " has no " << mark;
+    ASSERT_EQ(form.find(mark, at + mark.size()), std::string::npos) << form << " has two " << mark;
+    const std::string before = form.substr(0, at), after = form.substr(at + mark.size());
+
+    const int house = s.Owner[p];
+    s.Age[house] = 70;  // old enough for two heirs each 20 years younger
+    rng.Add({Heir(1), 0.0, 0.0, Heir(12), 0.0, 0.0});
+    std::vector<std::string> drawn;
+    for (int generation = 1; generation <= 2; ++generation) {
+      rules.SucceedDaimyo(house);
+      const std::string name = Utf8(s.DaimyoName[house]);
+      ASSERT_TRUE(name.size() > before.size() + after.size() && name.compare(0, before.size(), before) == 0 &&
+                  name.compare(name.size() - after.size(), after.size(), after) == 0)
+          << "heir " << generation << " " << name << " does not fit " << form;
+      const std::string middle = name.substr(before.size(), name.size() - before.size() - after.size());
+      EXPECT_EQ(CharacterCount(middle), 1) << "heir " << generation << " " << name << " for " << form;
+      drawn.push_back(middle);
+    }
+    EXPECT_NE(drawn[0], drawn[1]) << form << ": the drawn character is not at " << mark;
   }
 }
 
