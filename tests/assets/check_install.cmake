@@ -1,8 +1,9 @@
 # Installs the build into a fresh prefix and checks the installed tree: the
-# program, its manual page, the help page, the icon at every size, the
-# desktop entry and the AppStream metadata, all under the one application
-# id; then validates the desktop entry and the metadata with
-# desktop-file-validate and appstreamcli where those programs exist.
+# program, its manual pages (English, and Japanese where man -L ja finds
+# it), the help page, the icon at every size, the desktop entry and the
+# AppStream metadata, all under the one application id; then validates the
+# desktop entry and the metadata with desktop-file-validate and appstreamcli
+# where those programs exist.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DHOME_PAGE=... -DDATADIR=...
 #         -DPROGRAM_DIR=... -DMANDIR=... -P check_install.cmake
 set(failures "")
@@ -40,6 +41,8 @@ set(metainfo "${share}/metainfo/${APP_ID}.metainfo.xml")
 set(program "${PREFIX}/${PROGRAM_DIR}/orvanta")
 expect_file("${program}" "no program in ${PROGRAM_DIR}")
 expect_file("${PREFIX}/${MANDIR}/man6/orvanta.6" "no manual page in ${MANDIR}/man6")
+set(japanese_manual "${PREFIX}/${MANDIR}/ja/man6/orvanta.6")
+expect_file("${japanese_manual}" "no Japanese manual page in ${MANDIR}/ja/man6")
 expect_file("${help}" "no help page")
 expect_file("${desktop}" "no desktop entry")
 expect_file("${metainfo}" "no AppStream metadata")
@@ -80,7 +83,7 @@ if(EXISTS "${desktop}")
           "Icon=${APP_ID}" "Path=${help_dir}" "Categories=Game;StrategyGame;")
     expect_text("\n${entry}" "\n${wanted}\n" "desktop entry lacks ${wanted}")
   endforeach()
-  foreach(key "Comment" "Comment\\[ja\\]")
+  foreach(key "Comment" "Comment\\[ja\\]" "Keywords\\[ja\\]")
     set(found FALSE)
     if(entry MATCHES "\n${key}=[^\n]+")
       set(found TRUE)
@@ -95,6 +98,14 @@ if(EXISTS "${metainfo}")
   expect_text("${xml}" "<launchable type=\"desktop-id\">${APP_ID}.desktop</launchable>"
               "metadata does not launch the desktop entry")
   expect_text("${xml}" "<url type=\"homepage\">${HOME_PAGE}</url>" "metadata lacks the home page ${HOME_PAGE}")
+endif()
+
+if(EXISTS "${japanese_manual}")
+  # Read line by line: the page's backslashes would upset a macro argument.
+  file(STRINGS "${japanese_manual}" name_heading ENCODING UTF-8 REGEX "^\\.SH 名前$")
+  if(NOT name_heading)
+    list(APPEND failures "the manual page in ja/man6 is not the Japanese one")
+  endif()
 endif()
 
 if(EXISTS "${help}")
