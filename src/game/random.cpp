@@ -14,10 +14,12 @@ double EngineRandom::Next() {
   return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
 }
 
-void EngineRandom::SeedFromClock() {
+std::uint64_t ClockSeed() {
   const auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
-  engine_.seed(static_cast<std::uint64_t>(now.count()));
+  return static_cast<std::uint64_t>(now.count());
 }
+
+void EngineRandom::SeedFromClock() { engine_.seed(ClockSeed()); }
 
 double ScriptedRandom::Next() {
   if (next_ >= draws_.size()) {

@@ -21,6 +21,9 @@ class Random {
 // Floor of a non-negative value, the rules' Int.
 int Int(double value);
 
+// A seed read from the clock: what a game starts from when no seed is given.
+std::uint64_t ClockSeed();
+
 // Mersenne Twister source used by the game and the simulator.
 class EngineRandom final : public Random {
  public:

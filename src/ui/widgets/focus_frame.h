@@ -20,7 +20,12 @@ void DrawFocusFrame(QPainter& painter, const QRect& rect, const QColor& colour);
 bool ShowsKeyboardFocus(const QWidget* widget);
 
 // The application's style for push buttons, with the focus frame above in
-// place of the style's own focus rectangle.
+// place of the style's own focus rectangle, and disabled captions etched in
+// the classic manner: a light copy one pixel down and to the right under
+// the caption, drawn in the grey nearest the face that still stands out from
+// it by 5:1 (WCAG's contrast ratio), so that a disabled button stays
+// readable and still looks disabled. Enabled buttons are drawn as the
+// application's style draws them.
 class FocusFrameStyle : public QProxyStyle {
  public:
   FocusFrameStyle();
@@ -28,6 +33,8 @@ class FocusFrameStyle : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                    const QWidget* widget = nullptr) const override;
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                    const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
 };
 
 }  // namespace orvanta::ui
