@@ -20,8 +20,6 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 400;
 constexpr double kLinkWidth = 8.0;
-constexpr double kButtonWidth = 49.0;
-constexpr double kButtonHeight = 32.0;
 
 // A castle's site may land anywhere under its button but this near its edge.
 constexpr double kSiteInsetPx = 2.0;
@@ -55,10 +53,6 @@ QPolygonF LakeOutline() {
   return smooth;
 }
 
-QPointF LinkControlPoint(QPointF a, QPointF b, double bend) {
-  const QPointF d = b - a;
-  return (a + b) / 2 + bend * QPointF(d.y(), -d.x());
-}
 
 double Cross(QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); }
 
@@ -102,6 +96,20 @@ const QList<MapLink>& MapLinks() {
 }
 
 namespace {
+
+// Draws every link as a curve between the two castles' button centres, with
+// the painter's pen and no fill.
+void DrawLinks(QPainter& painter, const QList<Castle>& castles) {
+  painter.setBrush(Qt::NoBrush);
+  for (const MapLink& link : MapLinks()) {
+    const QPointF a = castles[link.a - 1].ButtonCentre();
+    const QPointF b = castles[link.b - 1].ButtonCentre();
+    const QPointF d = b - a;
+    QPainterPath path(a);
+    path.quadTo((a + b) / 2 + link.bend * QPointF(d.y(), -d.x()), b);
+    painter.drawPath(path);
+  }
+}
 
 // Kyushu and Shikoku keep to the general limits. Honshu cannot: its
 // buttons put 北ノ庄, 岐阜 and 浜松 about 1.1 px per km apart, twice the
@@ -259,9 +267,9 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     return false;
   };
   for (const Castle& castle : layout.castles) {
-    const QPointF centre = castle.ButtonCentre();
+    const QRectF button = castle.Button();
+    const QPointF centre = button.center();
     const QPointF landed = sheets[mains.indexOf(IslandOfCastle(castle.index))].warp.Map(Project(castle.site));
-    const QRectF button(centre.x() - kButtonWidth / 2, centre.y() - kButtonHeight / 2, kButtonWidth, kButtonHeight);
     report << QStringLiteral("castle %1 %2: the site lands %3 px right and %4 px below the button's centre\n")
                   .arg(castle.index).arg(castle.name).arg(landed.x() - centre.x(), 0, 'f', 1)
                   .arg(landed.y() - centre.y(), 0, 'f', 1);
@@ -271,8 +279,8 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     // Land under most of the button, and all around its centre, where the
     // links meet.
     int land = 0, all = 0;
-    for (double y = centre.y() - kButtonHeight / 2 + 0.5; y < centre.y() + kButtonHeight / 2; y += 1) {
-      for (double x = centre.x() - kButtonWidth / 2 + 0.5; x < centre.x() + kButtonWidth / 2; x += 1) {
+    for (double y = button.top() + 0.5; y < button.bottom(); y += 1) {
+      for (double x = button.left() + 0.5; x < button.right(); x += 1) {
         ++all;
         land += onLand({x, y}) ? 1 : 0;
       }
@@ -321,14 +329,7 @@ QImage DrawMap(const MapLayout& layout, int scale) {
     QPainter painter(&links);
     painter.scale(scale, scale);
     painter.setPen(QPen(Qt::white, kLinkWidth, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    for (const MapLink& link : MapLinks()) {
-      const QPointF a = layout.castles[link.a - 1].ButtonCentre();
-      const QPointF b = layout.castles[link.b - 1].ButtonCentre();
-      QPainterPath path(a);
-      path.quadTo(LinkControlPoint(a, b, link.bend), b);
-      painter.drawPath(path);
-    }
+    DrawLinks(painter, layout.castles);
   }
 
   QImage colour(width, height, QImage::Format_RGB32);
@@ -386,24 +387,16 @@ QImage DrawMapOverlay(const MapLayout& layout) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(255, 128, 0));
   for (const QPointF& fold : layout.folds) painter.drawEllipse(fold, 0.6, 0.6);
-  painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 0, 0, 160), 2));
-  for (const MapLink& link : MapLinks()) {
-    const QPointF a = layout.castles[link.a - 1].ButtonCentre();
-    const QPointF b = layout.castles[link.b - 1].ButtonCentre();
-    QPainterPath path(a);
-    path.quadTo(LinkControlPoint(a, b, link.bend), b);
-    painter.drawPath(path);
-  }
+  DrawLinks(painter, layout.castles);
   QFont font(QStringLiteral("IPAPGothic"));
   font.setPixelSize(4);
   painter.setFont(font);
   for (const Castle& castle : layout.castles) {
-    const QPointF c = castle.ButtonCentre();
+    const QRectF button = castle.Button();
     painter.setPen(QPen(Qt::yellow, 0.5));
-    painter.drawRect(QRectF(c.x() - kButtonWidth / 2, c.y() - kButtonHeight / 2, kButtonWidth,
-                            kButtonHeight));
-    painter.drawText(QPointF(c.x() - 22, c.y() - 11), castle.name);
+    painter.drawRect(button);
+    painter.drawText(button.topLeft() + QPointF(2.5, 5), castle.name);
   }
   for (const Landmark& landmark : layout.landmarks) {
     painter.setPen(Qt::NoPen);

@@ -76,14 +76,6 @@ class CoastDistance {
   }
 
  private:
-  static double SegmentDistance(QPointF p, QPointF a, QPointF b) {
-    const QPointF ab = b - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-  }
-
   QList<QPolygonF> rings_;
   QList<QRectF> boxes_;
 };
