@@ -45,6 +45,12 @@ QByteArray ReadResource(const QString& path) {
   return file.readAll();
 }
 
+QRectF CastleButton::Rect(double scale) const {
+  constexpr double kTwipsPerPixel = 15.0;
+  return QRectF(leftTwips / kTwipsPerPixel * scale, topTwips / kTwipsPerPixel * scale,
+                ui::kCastleButtonWidth / kTwipsPerPixel * scale, ui::kCastleButtonHeight / kTwipsPerPixel * scale);
+}
+
 const QList<CastleButton>& CastleButtons() {
   static const QList<CastleButton> buttons = [] {
     const char* const names[] = {"京",   "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸",

@@ -27,19 +27,15 @@ struct PngHeader {
 PngHeader ReadPngHeader(const QByteArray& bytes);
 QByteArray ReadResource(const QString& path);
 
-// A castle button of the main window, placed from the window's own table:
-// left and top in twips, 735 x 480 twips, 15 twips a pixel.
+// A castle button of the main window, placed and sized from the window's
+// own table, in twips, 15 twips a pixel.
 struct CastleButton {
   int index;
   const char* name;
   int leftTwips;
   int topTwips;
-  QPointF Centre(double scale = 1) const {
-    return QPointF(leftTwips / 15.0 + 24.5, topTwips / 15.0 + 16) * scale;
-  }
-  QRectF Rect(double scale = 1) const {
-    return QRectF(leftTwips / 15.0 * scale, topTwips / 15.0 * scale, 49 * scale, 32 * scale);
-  }
+  QRectF Rect(double scale = 1) const;
+  QPointF Centre(double scale = 1) const { return Rect(scale).center(); }
 };
 const QList<CastleButton>& CastleButtons();
 

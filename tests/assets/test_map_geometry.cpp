@@ -59,6 +59,7 @@ class TestMapGeometry : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void stretchRatioOfADerivative_data();
   void stretchRatioOfADerivative();
   void warpKeepsASimilarityWhole();
@@ -69,11 +70,43 @@ class TestMapGeometry : public QObject {
   void stretchLimitsRefuseWhatBreaksThem_data();
   void stretchLimitsRefuseWhatBreaksThem();
   void committedLayoutKeepsItsFigures();
+  void kiiReachesPastIseBay();
+  void shikokuKeepsItsCapes();
+  void islandsOffKyushuAreDrawn();
   void coastlineHoldsTheMainIslands();
   void castlesFollowTheWindowsTable();
   void castleSitesLieOnTheirIslands();
   void landmarksLieOnTheCoastAndInThePicture();
+
+ private:
+  // Where a landmark of the committed layout lands, by name.
+  QPointF Landed(const char* name) const;
+  // The committed layout's ring of an island.
+  const QPolygonF& Ring(const char* island) const;
+
+  QString report_;
+  MapLayout layout_;
 };
+
+void TestMapGeometry::initTestCase() {
+  // The layout the pictures are drawn from, fitted once for the checks of
+  // its figures and shapes.
+  QTextStream report(&report_);
+  layout_ = BuildMapLayout(kCoastline, kCastles, kLandmarks, report);
+}
+
+QPointF TestMapGeometry::Landed(const char* name) const {
+  for (int i = 0; i < layout_.landmarks.size(); ++i) {
+    if (layout_.landmarks[i].name == QLatin1String(name)) return layout_.landmarksLanded[i];
+  }
+  throw std::runtime_error(std::string("no landmark ") + name);
+}
+
+const QPolygonF& TestMapGeometry::Ring(const char* island) const {
+  const qsizetype index = layout_.landNames.indexOf(QLatin1String(island));
+  if (index < 0) throw std::runtime_error(std::string("no island drawn: ") + island);
+  return layout_.land[index];
+}
 
 void TestMapGeometry::stretchRatioOfADerivative_data() {
   QTest::addColumn<double>("xx");
@@ -232,9 +265,8 @@ void TestMapGeometry::committedLayoutKeepsItsFigures() {
   // The layout the pictures are drawn from: no broken check, and each main
   // island's stretch measured and within its limits; Kyushu and Shikoku
   // within the general ones.
-  QString text;
-  QTextStream report(&text);
-  const MapLayout layout = BuildMapLayout(kCoastline, kCastles, kLandmarks, report);
+  const MapLayout& layout = layout_;
+  const QString& text = report_;
   QVERIFY2(layout.problems.isEmpty(), qPrintable(layout.problems.join(QLatin1Char('\n'))));
   QCOMPARE(layout.stretch.size(), 3);
   const StretchLimits general;
@@ -250,6 +282,54 @@ void TestMapGeometry::committedLayoutKeepsItsFigures() {
     }
     // The generator prints the figures it checked.
     QVERIFY(text.contains(island.island + QStringLiteral(": stretch ratio median ")));
+    QVERIFY(text.contains(island.island + QStringLiteral(": drawn area ")));
+  }
+}
+
+void TestMapGeometry::kiiReachesPastIseBay() {
+  // Shiono-misaki, the tip of Kii, lands well south of both sides of the
+  // mouth of Ise Bay, and no coast of Kii west of the bay reaches further
+  // south.
+  const QPointF tip = Landed("Shionomisaki");
+  const QPointF toba = Landed("Toba"), irago = Landed("Irago");
+  QVERIFY2(tip.y() >= std::max(toba.y(), irago.y()) + 25,
+           qPrintable(QStringLiteral("%1 against %2 and %3").arg(tip.y()).arg(toba.y()).arg(irago.y())));
+  const double west = Landed("Hinomisaki").x() - 20;
+  for (const QPointF& p : Ring("honshu")) {
+    if (p.x() > west && p.x() < toba.x()) QVERIFY(p.y() <= tip.y() + 1);
+  }
+}
+
+void TestMapGeometry::shikokuKeepsItsCapes() {
+  // Sadamisaki is Shikoku's western tip, Ashizuri its southern one, and
+  // Muroto the southern tip of its eastern half.
+  const QPolygonF& shikoku = Ring("shikoku");
+  const QPointF sadamisaki = Landed("Sadamisaki"), ashizuri = Landed("Ashizuri"), muroto = Landed("Muroto");
+  const double middle = (ashizuri.x() + Landed("Gamoda").x()) / 2;
+  for (const QPointF& p : shikoku) {
+    QVERIFY(p.x() >= sadamisaki.x() - 1);
+    QVERIFY(p.y() <= ashizuri.y() + 1);
+    if (p.x() > middle) QVERIFY(p.y() <= muroto.y() + 1);
+  }
+  // The Sadamisaki peninsula stands out as a thin tip: the coast within 8
+  // px of its end spans only a few pixels from north to south.
+  double top = sadamisaki.y(), bottom = sadamisaki.y();
+  for (const QPointF& p : shikoku) {
+    if (p.x() > sadamisaki.x() + 8) continue;
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  QVERIFY2(bottom - top < 5, qPrintable(QString::number(bottom - top)));
+}
+
+void TestMapGeometry::islandsOffKyushuAreDrawn() {
+  // Tsushima, in two parts, and Iki are drawn, whole in the picture and
+  // north of Kyushu's north-western coast.
+  for (const char* island : {"island-04", "island-06", "island-12"}) {
+    QVERIFY2(layout_.landNames.contains(QLatin1String(island)), island);
+    const QRectF box = Ring(island).boundingRect();
+    QVERIFY2(QRectF(1, 1, 478, 398).contains(box), island);
+    QVERIFY2(box.bottom() < Landed("Karatsu").y(), island);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "pictures.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -14,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace orvanta::testing;
 using orvanta::ui::LoadPicture;
@@ -106,6 +108,60 @@ QList<double> BlockMeans(const QImage& image, int size) {
 }
 
 bool IsLandOrRed(QRgb c) { return IsLand(c) || IsRed(c); }
+
+// The map with each red link pixel given the colour of the nearest pixel
+// that is not red, so that land and sea read as they lie under the links.
+QImage WithoutLinks(const QImage& map) {
+  QImage resolved = map;
+  QQueue<QPoint> queue;
+  QList<bool> done(qsizetype(map.width()) * map.height(), false);
+  for (int y = 0; y < map.height(); ++y) {
+    for (int x = 0; x < map.width(); ++x) {
+      if (IsRed(map.pixel(x, y))) continue;
+      done[qsizetype(y) * map.width() + x] = true;
+      queue.enqueue(QPoint(x, y));
+    }
+  }
+  while (!queue.isEmpty()) {
+    const QPoint p = queue.dequeue();
+    for (QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+      const QPoint q = p + d;
+      if (!map.rect().contains(q) || done[qsizetype(q.y()) * map.width() + q.x()]) continue;
+      done[qsizetype(q.y()) * map.width() + q.x()] = true;
+      resolved.setPixel(q, resolved.pixel(p));
+      queue.enqueue(q);
+    }
+  }
+  return resolved;
+}
+
+// The fewest steps (to any of the eight neighbours) from the pixels of from
+// to a pixel of to, over anything in between.
+int Steps(const QImage& image, const QList<QPoint>& from, const QList<QPoint>& to) {
+  QSet<qint64> targets;
+  for (const QPoint& p : to) targets.insert(qint64(p.y()) * image.width() + p.x());
+  QHash<qint64, int> steps;
+  QQueue<QPoint> queue;
+  for (const QPoint& p : from) {
+    steps.insert(qint64(p.y()) * image.width() + p.x(), 0);
+    queue.enqueue(p);
+  }
+  while (!queue.isEmpty()) {
+    const QPoint p = queue.dequeue();
+    const int here = steps.value(qint64(p.y()) * image.width() + p.x());
+    if (targets.contains(qint64(p.y()) * image.width() + p.x())) return here;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const QPoint q = p + QPoint(dx, dy);
+        const qint64 key = qint64(q.y()) * image.width() + q.x();
+        if (!image.rect().contains(q) || steps.contains(key)) continue;
+        steps.insert(key, here + 1);
+        queue.enqueue(q);
+      }
+    }
+  }
+  return -1;
+}
 bool IsBlack(QRgb c) { return (c & 0xffffff) == 0; }
 bool IsLit(QRgb c) { return qRed(c) >= 128; }
 
@@ -135,7 +191,11 @@ class TestPictures : public QObject {
   void redIsOnlyTheLinks();
   void landLiesInItsBand();
   void shikokuAndKyushuAreSeparateIslands();
+  void shikokuIsDrawnLargeEnough_data();
+  void shikokuIsDrawnLargeEnough();
   void lakeLiesEastOfKyoto();
+  void lakeLiesClearOfTheSea_data();
+  void lakeLiesClearOfTheSea();
 
   void defeatUsesFiveColours_data();
   void defeatUsesFiveColours();
@@ -496,6 +556,40 @@ void TestPictures::lakeLiesEastOfKyoto() {
   // It is enclosed: the water there does not reach the open sea.
   const std::optional<QPoint> water = Nearest(map, QPoint(275, 170), 2, IsSea);
   QVERIFY(Component(map, *water, IsSea).size() < 1200);
+}
+
+void TestPictures::shikokuIsDrawnLargeEnough_data() { mapUsesOnlyItsColours_data(); }
+
+void TestPictures::shikokuIsDrawnLargeEnough() {
+  // Land counted by colour, the links given to whichever of land and sea
+  // lies nearer: Shikoku covers at least a fifth of what Kyushu covers (a
+  // half on the earth; the sea between Kyushu and Kii leaves it no more).
+  QFETCH(QString, name);
+  const QImage map = WithoutLinks(LoadImage(name));
+  const int scale = map.width() / 480;
+  auto landOf = [&](int castle) {
+    const QPoint centre = CastleButtons()[castle - 1].Centre(scale).toPoint();
+    return Component(map, *Nearest(map, centre, 8 * scale, IsLand), IsLand).size();
+  };
+  const qsizetype shikoku = landOf(11), kyushu = landOf(14);
+  qInfo("%s: Shikoku %lld px², Kyushu %lld px², %.3f", qPrintable(name), qlonglong(shikoku), qlonglong(kyushu),
+        double(shikoku) / kyushu);
+  QVERIFY(shikoku >= 0.2 * kyushu);
+}
+
+void TestPictures::lakeLiesClearOfTheSea_data() { mapUsesOnlyItsColours_data(); }
+
+void TestPictures::lakeLiesClearOfTheSea() {
+  // No channel through Kinki: land at least 12 pixels (at size 1) wide
+  // between the lake and the open sea, Ise Bay's head included.
+  QFETCH(QString, name);
+  const QImage map = LoadImage(name);
+  const int scale = map.width() / 480;
+  const QList<QPoint> lake = Component(map, *Nearest(map, QPoint(275, 170) * scale, 2 * scale, IsSea), IsSea);
+  const QList<QPoint> sea = Component(map, QPoint(0, 0), IsSea);
+  QVERIFY(lake.size() < sea.size() / 10);
+  const int steps = Steps(map, lake, sea);
+  QVERIFY2(steps >= 12 * scale, qPrintable(QStringLiteral("%1 px of land").arg(steps)));
 }
 
 void TestPictures::defeatUsesFiveColours_data() { 

@@ -31,6 +31,19 @@ QPainterPath Roof(double left, double right, double base, double topLeft, double
   return roof;
 }
 
+// A stone base with battered sides: a trapezoid on the ground line base,
+// from left to right, whose top is inset by inset on each side and height
+// above it.
+QPainterPath Battered(double left, double right, double base, double inset, double height) {
+  QPainterPath wall;
+  wall.moveTo(left, base);
+  wall.lineTo(left + inset, base - height);
+  wall.lineTo(right - inset, base - height);
+  wall.lineTo(right, base);
+  wall.closeSubpath();
+  return wall;
+}
+
 // The ridge with its trees, the keep with three tiers of curved roofs and the
 // lower building to its right, in picture pixels at size 1.
 QPainterPath Silhouette() {
@@ -77,13 +90,7 @@ QPainterPath Silhouette() {
     x += r * 1.3;
   }
   // The keep: stone base, three bodies, three roofs narrowing upwards.
-  QPainterPath base;
-  base.moveTo(222, 201);
-  base.lineTo(230, 185);
-  base.lineTo(290, 185);
-  base.lineTo(298, 201);
-  base.closeSubpath();
-  shape.addPath(base);
+  shape.addPath(Battered(222, 298, 201, 8, 16));
   shape.addRect(QRectF(235, 170, 50, 16));
   shape.addPath(Roof(221, 299, 173, 238, 282, 163));
   shape.addRect(QRectF(242, 152, 36, 12));
@@ -94,13 +101,7 @@ QPainterPath Silhouette() {
   shape.addEllipse(QPointF(253, 130), 1.8, 2.6);
   shape.addEllipse(QPointF(267, 130), 1.8, 2.6);
   // The lower building: a turret of one storey on its own wall.
-  QPainterPath wall;
-  wall.moveTo(300, 201);
-  wall.lineTo(305, 192);
-  wall.lineTo(342, 192);
-  wall.lineTo(347, 201);
-  wall.closeSubpath();
-  shape.addPath(wall);
+  shape.addPath(Battered(300, 347, 201, 5, 9));
   shape.addRect(QRectF(308, 182, 31, 11));
   shape.addPath(Roof(299, 348, 184, 312, 335, 172));
   return shape;
@@ -195,7 +196,9 @@ QList<QRgb> MostUsed(const QImage& indexed, const QList<std::uint8_t>& regions,
   return palette;
 }
 
-QList<std::uint8_t> Regions(const QImage& mask) {
+// Which pixels the silhouette covers (1) and which are sky (0), at a scale.
+QList<std::uint8_t> SilhouetteRegions(int scale) {
+  const QImage mask = SilhouetteMask(scale);
   QList<std::uint8_t> regions(qsizetype(mask.width()) * mask.height());
   for (int y = 0; y < mask.height(); ++y) {
     const uchar* line = mask.constScanLine(y);
@@ -204,20 +207,25 @@ QList<std::uint8_t> Regions(const QImage& mask) {
   return regions;
 }
 
+// An end picture's sky, painted pixel by pixel from its colour at each point
+// of the picture at size 1, so that both sizes show the same sky.
+template <typename SkyAt>
+QImage PaintedSky(int scale, SkyAt skyAt) {
+  QImage picture(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
+  for (int y = 0; y < picture.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x) line[x] = skyAt((x + 0.5) / scale, (y + 0.5) / scale);
+  }
+  return picture;
+}
+
 }  // namespace
 
 QImage DrawVictory(int scale) {
-  const int width = kWidth * scale, height = kHeight * scale;
-  const QImage mask = SilhouetteMask(scale);
-  QImage picture(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const double u = (x + 0.5) / scale, v = (y + 0.5) / scale;
-      const Rgb sky = VictorySky(u, v);
-      line[x] = qRgb(qBound(0, int(sky.r), 255), qBound(0, int(sky.g), 255), qBound(0, int(sky.b), 255));
-    }
-  }
+  QImage picture = PaintedSky(scale, [](double u, double v) {
+    const Rgb sky = VictorySky(u, v);
+    return qRgb(qBound(0, int(sky.r), 255), qBound(0, int(sky.g), 255), qBound(0, int(sky.b), 255));
+  });
   {
     // The silhouette in gold, warming to orange towards the foot of the
     // picture, with its details picked out in orange.
@@ -232,7 +240,7 @@ QImage DrawVictory(int scale) {
     painter.fillPath(Silhouette(), gold);
     DrawCastleDetails(painter, QColor(255, 150, 0));
   }
-  const QList<std::uint8_t> regions = Regions(mask);
+  const QList<std::uint8_t> regions = SilhouetteRegions(scale);
   const QList<QRgb> gold = {qRgb(255, 213, 51), qRgb(255, 213, 0), qRgb(255, 170, 0),
                             qRgb(255, 128, 0),  qRgb(255, 170, 51), qRgb(255, 255, 102)};
   // First pass over the full palette, then keep the sky colours used most.
@@ -242,28 +250,21 @@ QImage DrawVictory(int scale) {
 }
 
 QImage DrawDefeat(int scale) {
-  const int width = kWidth * scale, height = kHeight * scale;
-  const QImage mask = SilhouetteMask(scale);
-  QImage picture(width, height, QImage::Format_RGB32);
-  for (int y = 0; y < height; ++y) {
-    QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const double u = (x + 0.5) / scale, v = (y + 0.5) / scale;
-      // Dark red at the horizon, fading to black towards the top edge.
-      double red = 200 * std::pow(Smooth(-10, 205, v), 1.4);
-      // Dark specks of smoke rising above and beside the castle, in a plume
-      // that widens and drifts to the right as it rises.
-      const double rise = std::clamp((200 - v) / 180, 0.0, 1.0);
-      const double plumeX = 262 + 60 * rise * rise;
-      const double plumeWidth = 30 + 110 * rise;
-      const double inPlume = std::exp(-std::pow((u - plumeX) / plumeWidth, 2));
-      const double puffs = FractalNoise(u / 9, (v + 0.4 * u) / 7, 51, 3);
-      const double speck = LatticeValue(static_cast<int>(u / 2.5), static_cast<int>(v / 2.5), 52);
-      if (puffs > 0.58 && speck < 0.55 * inPlume) red *= 0.25;
-      line[x] = qRgb(qBound(0, int(red), 255), 0, 0);
-    }
-  }
-  const QList<std::uint8_t> regions = Regions(mask);
+  const QImage picture = PaintedSky(scale, [](double u, double v) {
+    // Dark red at the horizon, fading to black towards the top edge.
+    double red = 200 * std::pow(Smooth(-10, 205, v), 1.4);
+    // Dark specks of smoke rising above and beside the castle, in a plume
+    // that widens and drifts to the right as it rises.
+    const double rise = std::clamp((200 - v) / 180, 0.0, 1.0);
+    const double plumeX = 262 + 60 * rise * rise;
+    const double plumeWidth = 30 + 110 * rise;
+    const double inPlume = std::exp(-std::pow((u - plumeX) / plumeWidth, 2));
+    const double puffs = FractalNoise(u / 9, (v + 0.4 * u) / 7, 51, 3);
+    const double speck = LatticeValue(static_cast<int>(u / 2.5), static_cast<int>(v / 2.5), 52);
+    if (puffs > 0.58 && speck < 0.55 * inPlume) red *= 0.25;
+    return qRgb(qBound(0, int(red), 255), 0, 0);
+  });
+  const QList<std::uint8_t> regions = SilhouetteRegions(scale);
   const QList<QRgb> sky = {qRgb(0, 0, 0), qRgb(51, 0, 0), qRgb(102, 0, 0), qRgb(153, 0, 0),
                            qRgb(204, 0, 0)};
   return Dither(picture, {sky, {qRgb(0, 0, 0)}}, regions);

@@ -30,8 +30,19 @@ QImage WhiteCanvas(int width, int height) {
   return image;
 }
 
+// Ends a link picture: writes its word in pure blue in the game's Japanese
+// face, from left on the baseline (at size 1), and returns the picture in
 // 24-bit colour without alpha, the form the link pictures are stored in.
-QImage ToRgb888(const QImage& image) { return image.convertToFormat(QImage::Format_RGB888); }
+QImage WithWord(QImage& image, QPainter& painter, const QString& word, double left, double pixelSize,
+                int scale) {
+  painter.resetTransform();
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(GothicFont(pixelSize * scale, scale));
+  painter.setPen(kPureBlue);
+  painter.drawText(QPointF(left * scale, 13.5 * scale), word);
+  painter.end();
+  return image.convertToFormat(QImage::Format_RGB888);
+}
 
 }  // namespace
 
@@ -67,13 +78,7 @@ QImage DrawHelpLink(int scale) {
   painter.drawText(QRectF(1 * scale, 1.5 * scale, 15 * scale, 15 * scale), Qt::AlignCenter,
                    QStringLiteral("?"));
   painter.restore();
-  // The word, in the game's Japanese face.
-  painter.resetTransform();
-  painter.setFont(GothicFont(12 * scale, scale));
-  painter.setPen(kPureBlue);
-  painter.drawText(QPointF(17.5 * scale, 13.5 * scale), QStringLiteral("説明書"));
-  painter.end();
-  return ToRgb888(image);
+  return WithWord(image, painter, QStringLiteral("説明書"), 17.5, 12, scale);
 }
 
 QImage DrawHomeLink(int scale) {
@@ -104,14 +109,7 @@ QImage DrawHomeLink(int scale) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(blue);
   painter.drawRect(QRectF(7, 11, 3, 5));
-  // The maker's name.
-  painter.resetTransform();
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  painter.setFont(GothicFont(13 * scale, scale));
-  painter.setPen(kPureBlue);
-  painter.drawText(QPointF(19 * scale, 13.5 * scale), QStringLiteral("Pelumo"));
-  painter.end();
-  return ToRgb888(image);
+  return WithWord(image, painter, QStringLiteral("Pelumo"), 19, 13, scale);
 }
 
 }  // namespace orvanta::picgen

@@ -20,8 +20,6 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 400;
 constexpr double kLinkWidth = 8.0;
-constexpr double kButtonWidth = 49.0;
-constexpr double kButtonHeight = 32.0;
 
 // A castle's site may land anywhere under its button but this near its edge.
 constexpr double kSiteInsetPx = 2.0;
@@ -29,6 +27,13 @@ constexpr double kSiteInsetPx = 2.0;
 constexpr double kButtonLandShare = 0.6;
 // The stretch of each main island is measured every so many km over land.
 constexpr double kStretchSampleKm = 8.0;
+// Shikoku's drawn land against Kyushu's, at the least: the least the layout
+// reached (0.51 on the earth). Shikoku is 250 km across, and the sea
+// between Kyushu's east coast and Kii's west coast, where the buttons of
+// 豊後, 薩摩 and 京 put them, is about 100 px wide on its rows, so it can be
+// drawn at about 0.4 px per km across, and at most 1.5 times that from
+// north to south, against about 0.6 for Kyushu.
+constexpr double kShikokuAreaShare = 0.2;
 
 // The colours of the map.
 const QList<QRgb> kLandColours = {qRgb(51, 85, 102),  qRgb(51, 85, 153),  qRgb(102, 85, 102),
@@ -40,12 +45,14 @@ const QRgb kLinkColour = qRgb(255, 0, 0);
 enum Region : std::uint8_t { kSea = 0, kLand = 1, kLink = 2 };
 
 // The lake east of 京 is not part of the coastline data (it holds only the
-// sea's shores), so it is drawn here: long and narrow, widest in its upper
-// half, in map pixels.
+// sea's shores), so it is drawn here, in map pixels: widest in its northern
+// half, narrowing to a thin southern tail, about three times as long as it
+// is wide, and well clear of the bay to its south-east.
 QPolygonF LakeOutline() {
-  const QList<QPointF> corners = {{274, 135}, {279, 136}, {283, 141}, {285, 150}, {284, 160},
-                                  {282, 170}, {280, 180}, {278, 189}, {275, 190}, {274, 183},
-                                  {274.5, 174}, {273, 165}, {271.5, 156}, {271.5, 146}, {272.5, 139}};
+  const QList<QPointF> corners = {{279, 152}, {284, 154}, {286.5, 157.5}, {287, 162}, {286, 167.5},
+                                  {284, 172}, {281.5, 175.5}, {279, 179}, {277.5, 182.5}, {276.5, 186},
+                                  {274.5, 188.5}, {272.5, 187.5}, {272.5, 183.5}, {273, 179}, {273, 174.5},
+                                  {272, 169}, {271.5, 163.5}, {272, 158.5}, {274, 154.5}};
   // Round the corners with one pass of corner cutting.
   QPolygonF smooth;
   for (int i = 0; i < corners.size(); ++i) {
@@ -55,10 +62,6 @@ QPolygonF LakeOutline() {
   return smooth;
 }
 
-QPointF LinkControlPoint(QPointF a, QPointF b, double bend) {
-  const QPointF d = b - a;
-  return (a + b) / 2 + bend * QPointF(d.y(), -d.x());
-}
 
 double Cross(QPointF a, QPointF b) { return a.x() * b.y() - a.y() * b.x(); }
 
@@ -76,6 +79,24 @@ bool RingsCross(const QPolygonF& p, const QPolygonF& q) {
     }
   }
   return InsideRing(p[0], q) || InsideRing(q[0], p);
+}
+
+// How much of the picture at size 1 the ring covers, in px².
+double DrawnArea(const QPolygonF& ring) {
+  QImage cover(kWidth, kHeight, QImage::Format_Grayscale8);
+  cover.fill(0);
+  QPainter painter(&cover);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawPolygon(ring);
+  painter.end();
+  double area = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    const uchar* line = cover.constScanLine(y);
+    for (int x = 0; x < kWidth; ++x) area += line[x] / 255.0;
+  }
+  return area;
 }
 
 bool SelfCrossing(const QPolygonF& ring) {
@@ -103,6 +124,20 @@ const QList<MapLink>& MapLinks() {
 
 namespace {
 
+// Draws every link as a curve between the two castles' button centres, with
+// the painter's pen and no fill.
+void DrawLinks(QPainter& painter, const QList<Castle>& castles) {
+  painter.setBrush(Qt::NoBrush);
+  for (const MapLink& link : MapLinks()) {
+    const QPointF a = castles[link.a - 1].ButtonCentre();
+    const QPointF b = castles[link.b - 1].ButtonCentre();
+    const QPointF d = b - a;
+    QPainterPath path(a);
+    path.quadTo((a + b) / 2 + link.bend * QPointF(d.y(), -d.x()), b);
+    painter.drawPath(path);
+  }
+}
+
 // Kyushu and Shikoku keep to the general limits. Honshu cannot: its
 // buttons put 北ノ庄, 岐阜 and 浜松 about 1.1 px per km apart, twice the
 // scale of the west, where 安芸, 姫路 and 京 stand 0.45 px per km apart, and
@@ -110,10 +145,14 @@ namespace {
 // km. The affine map that carries the sites of 北ノ庄, 岐阜 and 春日山
 // onto their buttons stretches at least 2 to 1 even with each site anywhere
 // under its button (4.6 to 1 with each at its button's centre), and that
-// triangle covers much of the island's middle. Honshu's limits are the
-// least this layout reached, so that the map cannot get worse unseen.
+// triangle covers much of the island's middle. Kii adds to it: the sites of
+// 京, 岐阜 and 浜松 reach their buttons by a turn of 45° at 0.72 px per km,
+// which brings the mouth of Ise Bay down level with southern Shikoku, so
+// Kii, to reach well past it with the Kii channel still open, is drawn
+// about twice as long as it is wide. Honshu's limits are the least this
+// layout reached, so that the map cannot get worse unseen.
 StretchLimits LimitsOf(const QString& island) {
-  if (island == QLatin1String("honshu")) return {2.4, 3.1, 3.1};
+  if (island == QLatin1String("honshu")) return {2.45, 3.2, 3.1};
   return {};
 }
 
@@ -136,6 +175,16 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
       FitIslandSheets(islands, layout.castles, layout.landmarks, report);
   QStringList mains;
   for (const IslandSheet& sheet : sheets) mains.append(sheet.island);
+  // Where the landmarks land: they pull softly, against the castles and
+  // the sheet's stiffness.
+  for (const Landmark& landmark : layout.landmarks) {
+    const int sheet = static_cast<int>(mains.indexOf(CarryingIsland(landmark.island, islands)));
+    const QPointF landed = sheets[sheet].warp.Map(Project(landmark.place));
+    layout.landmarksLanded.append(landed);
+    report << QStringLiteral("landmark %1: lands at %2, %3 (pulled to %4, %5)\n")
+                  .arg(landmark.name).arg(landed.x(), 0, 'f', 1).arg(landed.y(), 0, 'f', 1)
+                  .arg(landmark.pixel.x()).arg(landmark.pixel.y());
+  }
   for (const IslandSheet& sheet : sheets) {
     const QString& main = sheet.island;
     const QRectF& domain = sheet.domain;
@@ -198,6 +247,18 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
       if (island.name == main) mainRings.append(warpRing(island, mains.indexOf(main)));
     }
   }
+  // How much land each main island covers in the picture.
+  for (MapLayout::IslandStretch& main : layout.stretch) {
+    main.drawnArea = DrawnArea(mainRings[mains.indexOf(main.island)]);
+    report << QStringLiteral("%1: drawn area %2 px² at size 1\n").arg(main.island).arg(main.drawnArea, 0, 'f', 0);
+  }
+  const double shikokuShare = layout.stretch[mains.indexOf(QStringLiteral("shikoku"))].drawnArea /
+                              layout.stretch[mains.indexOf(QStringLiteral("kyushu"))].drawnArea;
+  report << QStringLiteral("shikoku: %1 of kyushu's drawn area\n").arg(shikokuShare, 0, 'f', 3);
+  if (!(shikokuShare >= kShikokuAreaShare)) {
+    layout.problems << QStringLiteral("shikoku is drawn %1 the size of kyushu (at least %2)")
+                           .arg(shikokuShare, 0, 'f', 3).arg(kShikokuAreaShare);
+  }
   for (const Island& island : islands) {
     QPolygonF ring;
     if (IsMainIsland(island.name)) {
@@ -259,9 +320,9 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     return false;
   };
   for (const Castle& castle : layout.castles) {
-    const QPointF centre = castle.ButtonCentre();
+    const QRectF button = castle.Button();
+    const QPointF centre = button.center();
     const QPointF landed = sheets[mains.indexOf(IslandOfCastle(castle.index))].warp.Map(Project(castle.site));
-    const QRectF button(centre.x() - kButtonWidth / 2, centre.y() - kButtonHeight / 2, kButtonWidth, kButtonHeight);
     report << QStringLiteral("castle %1 %2: the site lands %3 px right and %4 px below the button's centre\n")
                   .arg(castle.index).arg(castle.name).arg(landed.x() - centre.x(), 0, 'f', 1)
                   .arg(landed.y() - centre.y(), 0, 'f', 1);
@@ -271,8 +332,8 @@ MapLayout BuildMapLayout(const QString& coastlinePath, const QString& castlesPat
     // Land under most of the button, and all around its centre, where the
     // links meet.
     int land = 0, all = 0;
-    for (double y = centre.y() - kButtonHeight / 2 + 0.5; y < centre.y() + kButtonHeight / 2; y += 1) {
-      for (double x = centre.x() - kButtonWidth / 2 + 0.5; x < centre.x() + kButtonWidth / 2; x += 1) {
+    for (double y = button.top() + 0.5; y < button.bottom(); y += 1) {
+      for (double x = button.left() + 0.5; x < button.right(); x += 1) {
         ++all;
         land += onLand({x, y}) ? 1 : 0;
       }
@@ -321,14 +382,7 @@ QImage DrawMap(const MapLayout& layout, int scale) {
     QPainter painter(&links);
     painter.scale(scale, scale);
     painter.setPen(QPen(Qt::white, kLinkWidth, Qt::SolidLine, Qt::RoundCap));
-    painter.setBrush(Qt::NoBrush);
-    for (const MapLink& link : MapLinks()) {
-      const QPointF a = layout.castles[link.a - 1].ButtonCentre();
-      const QPointF b = layout.castles[link.b - 1].ButtonCentre();
-      QPainterPath path(a);
-      path.quadTo(LinkControlPoint(a, b, link.bend), b);
-      painter.drawPath(path);
-    }
+    DrawLinks(painter, layout.castles);
   }
 
   QImage colour(width, height, QImage::Format_RGB32);
@@ -386,24 +440,16 @@ QImage DrawMapOverlay(const MapLayout& layout) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor(255, 128, 0));
   for (const QPointF& fold : layout.folds) painter.drawEllipse(fold, 0.6, 0.6);
-  painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(QColor(255, 0, 0, 160), 2));
-  for (const MapLink& link : MapLinks()) {
-    const QPointF a = layout.castles[link.a - 1].ButtonCentre();
-    const QPointF b = layout.castles[link.b - 1].ButtonCentre();
-    QPainterPath path(a);
-    path.quadTo(LinkControlPoint(a, b, link.bend), b);
-    painter.drawPath(path);
-  }
+  DrawLinks(painter, layout.castles);
   QFont font(QStringLiteral("IPAPGothic"));
   font.setPixelSize(4);
   painter.setFont(font);
   for (const Castle& castle : layout.castles) {
-    const QPointF c = castle.ButtonCentre();
+    const QRectF button = castle.Button();
     painter.setPen(QPen(Qt::yellow, 0.5));
-    painter.drawRect(QRectF(c.x() - kButtonWidth / 2, c.y() - kButtonHeight / 2, kButtonWidth,
-                            kButtonHeight));
-    painter.drawText(QPointF(c.x() - 22, c.y() - 11), castle.name);
+    painter.drawRect(button);
+    painter.drawText(button.topLeft() + QPointF(2.5, 5), castle.name);
   }
   for (const Landmark& landmark : layout.landmarks) {
     painter.setPen(Qt::NoPen);

@@ -28,6 +28,7 @@ const QList<MapLink>& MapLinks();
 struct MapLayout {
   QList<Castle> castles;
   QList<Landmark> landmarks;     // snapped onto the coast
+  QList<QPointF> landmarksLanded; // where each landmark's place lands, in map pixels
   QList<QPolygonF> land;         // warped rings, in map pixels at size 1
   QList<QString> landNames;
   QPolygonF lake;                // the lake east of 京
@@ -37,6 +38,7 @@ struct MapLayout {
     QString island;
     StretchFigures figures;
     StretchLimits limits;
+    double drawnArea = 0;        // land inside the picture, px² at size 1
   };
   QList<IslandStretch> stretch;
   QList<QPointF> folds;          // where a warp folds (map pixels), for the overlay

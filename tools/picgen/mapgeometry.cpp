@@ -57,15 +57,6 @@ double ToNumber(const QString& text, const QString& where) {
   return value;
 }
 
-double SegmentDistance(QPointF p, QPointF a, QPointF b) {
-  const QPointF ab = b - a;
-  const double length2 = QPointF::dotProduct(ab, ab);
-  double t = length2 > 0 ? QPointF::dotProduct(p - a, ab) / length2 : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  const QPointF d = p - (a + t * ab);
-  return std::hypot(d.x(), d.y());
-}
-
 QList<QPointF> ProjectRing(const Island& island) {
   QList<QPointF> ring;
   ring.reserve(island.ring.size());
@@ -89,10 +80,10 @@ QPointF Project(GeoPoint point) {
           (kReferenceLat - point.lat) * kKmPerDegree};
 }
 
-QPointF Castle::ButtonCentre() const {
+QRectF Castle::Button() const {
   constexpr double kTwipsPerPixel = 15.0;
-  return {(leftTwips + ui::kCastleButtonWidth / 2.0) / kTwipsPerPixel,
-          (topTwips + ui::kCastleButtonHeight / 2.0) / kTwipsPerPixel};
+  return {leftTwips / kTwipsPerPixel, topTwips / kTwipsPerPixel, ui::kCastleButtonWidth / kTwipsPerPixel,
+          ui::kCastleButtonHeight / kTwipsPerPixel};
 }
 
 QList<Island> LoadCoastline(const QString& path) {
@@ -199,6 +190,14 @@ QList<Landmark> SnapLandmarks(const QList<Landmark>& landmarks, const QList<Isla
     snapped.append(landmark);
   }
   return snapped;
+}
+
+double SegmentDistance(QPointF p, QPointF a, QPointF b) {
+  const QPointF ab = b - a;
+  const double length2 = QPointF::dotProduct(ab, ab);
+  const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+  const QPointF d = p - (a + t * ab);
+  return std::hypot(d.x(), d.y());
 }
 
 bool InsideRing(QPointF point, const QList<QPointF>& ring) {

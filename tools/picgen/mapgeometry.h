@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -44,9 +45,11 @@ struct Castle {
   GeoPoint site;
   int leftTwips = 0;
   int topTwips = 0;
-  // The centre of the castle's button in map pixels (15 twips a pixel),
-  // where the castle's links meet and near which its site lands.
-  QPointF ButtonCentre() const;
+  // The castle's button in map pixels (15 twips a pixel), as large as the
+  // main window makes it.
+  QRectF Button() const;
+  // Its centre, where the castle's links meet and near which its site lands.
+  QPointF ButtonCentre() const { return Button().center(); }
 };
 
 // A point of the art direction: a place on one island's coast pinned to a
@@ -100,6 +103,10 @@ QStringList StretchProblems(const QString& island, const StretchFigures& figures
 // Distance in km from a site to the nearest point of the coast of the island.
 double DistanceToCoastKm(GeoPoint site, const Island& island);
 
+// Distance from a point to the segment from a to b.
+double SegmentDistance(QPointF p, QPointF a, QPointF b);
+
+// Whether the point lies inside the ring (even-odd rule).
 bool InsideRing(QPointF point, const QList<QPointF>& ring);
 
 }  // namespace orvanta::picgen

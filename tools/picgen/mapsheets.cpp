@@ -76,14 +76,6 @@ class CoastDistance {
   }
 
  private:
-  static double SegmentDistance(QPointF p, QPointF a, QPointF b) {
-    const QPointF ab = b - a;
-    const double length2 = QPointF::dotProduct(ab, ab);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
-    const QPointF d = p - (a + t * ab);
-    return std::hypot(d.x(), d.y());
-  }
-
   QList<QPolygonF> rings_;
   QList<QRectF> boxes_;
 };
@@ -162,14 +154,19 @@ QStringList MainIslandsByDistance(const Island& island, const QList<Island>& isl
   return names;
 }
 
+QString CarryingIsland(const QString& name, const QList<Island>& islands) {
+  if (IsMainIsland(name)) return name;
+  for (const Island& island : islands) {
+    if (island.name == name) return MainIslandsByDistance(island, islands).front();
+  }
+  return {};
+}
+
 std::vector<IslandSheet> FitIslandSheets(const QList<Island>& islands, const QList<Castle>& castles,
                                          const QList<Landmark>& landmarks, QTextStream& report) {
   const QStringList mains = {QStringLiteral("honshu"), QStringLiteral("kyushu"), QStringLiteral("shikoku")};
   QHash<QString, QString> sheetOf;
-  for (const Island& island : islands) {
-    sheetOf[island.name] =
-        IsMainIsland(island.name) ? island.name : MainIslandsByDistance(island, islands).front();
-  }
+  for (const Island& island : islands) sheetOf[island.name] = CarryingIsland(island.name, islands);
   const CoastDistance allCoasts(islands);
   std::vector<IslandSheet> sheets;
   for (const QString& main : mains) {

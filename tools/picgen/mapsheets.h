@@ -26,6 +26,10 @@ bool IsMainIsland(const QString& name);
 // distance between ring points), nearest first.
 QStringList MainIslandsByDistance(const Island& island, const QList<Island>& islands);
 
+// The main island whose sheet carries the named island: a main island
+// carries itself, a small one goes with the nearest main island.
+QString CarryingIsland(const QString& name, const QList<Island>& islands);
+
 // One main island's sheet, over the given domain in km, and how many
 // castles and landmarks pin it.
 struct IslandSheet {
