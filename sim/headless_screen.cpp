@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle.h"
+#include "module1.h"
 
 namespace orvanta {
 

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "battle.h"
+#include "module1.h"
 #include "game_font.h"
 #include "modal.h"
 #include "qtext.h"
