@@ -238,6 +238,7 @@ GameResult PlayGame(std::uint64_t seed, const GameSettings& settings) {
   result.season = state.Season;
   result.leader = Leader(state);
   result.checksum = PositionChecksum(state);
+  result.endText = headless.screen.ShownEndText();
   result.messages = headless.screen.MessageCount();
   result.battles = headless.screen.BattleCount();
   if (hostile) result.hostile = hostile->Counts();

@@ -38,6 +38,7 @@ struct GameResult {
   long long messages = 0;     // message boxes closed
   long long battles = 0;
   std::uint64_t checksum = 0; // PositionChecksum of the position when the game stopped
+  std::u32string endText;     // the end screen's text, empty if it was not shown
   PlayerMoves playerMoves;
   HostileCounts hostile;      // all 0 unless the game was hostile
   // On GameEnd::BrokenPromise: the turn after which they were found, and what.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle.h"
+#include "module1.h"
 
 namespace orvanta {
 
@@ -57,6 +58,7 @@ void HeadlessScreen::ShowEndScreen(Outcome outcome, const std::u32string& result
   if (outcome_) Note("the end screen was shown twice");
   if (resultText.empty()) Note("the end screen was shown with no text");
   outcome_ = outcome;
+  endText_ = resultText;
   ++calls_;
   Wait(WaitingPoint::EndScreen);
 }
@@ -80,16 +82,17 @@ void HeadlessScreen::CheckProvince(const char* what, int province) {
   }
 }
 
-// Battle strengths are 100 times a troop strength of 0..100; the attacker
-// brings at least 1, and a surviving side holds 0 or at least 100.
+// Battle strengths are kBattleScale times a troop strength of 0..kValueCap;
+// the attacker brings at least one troop, and a surviving side holds 0 or at
+// least one troop's strength.
 void HeadlessScreen::CheckStrengths(const Battle& battle, const char* when, bool afterBattle) {
   const int attacker = battle.AttackerStrength();
   const int defender = battle.DefenderStrength();
   auto bad = [&](int strength, int lowest) {
-    return strength < lowest || strength > 10000 || (strength > 0 && strength < 100) ||
-           (!afterBattle && strength % 100 != 0);
+    return strength < lowest || strength > kFullBattleStrength ||
+           (strength > 0 && strength < kBattleScale) || (!afterBattle && strength % kBattleScale != 0);
   };
-  if (bad(attacker, afterBattle ? 0 : 100) || bad(defender, 0)) {
+  if (bad(attacker, afterBattle ? 0 : kBattleScale) || bad(defender, 0)) {
     Note(std::string("battle strengths ") + when + ": attacker " + std::to_string(attacker) +
          ", defender " + std::to_string(defender));
   }

@@ -53,6 +53,8 @@ class HeadlessScreen final : public Screen {
   int BattleCount() const { return battles_; }
   // The outcome shown by the end screen, if it has been shown.
   std::optional<Outcome> ShownOutcome() const { return outcome_; }
+  // The end screen's text, empty until it has been shown.
+  const std::u32string& ShownEndText() const { return endText_; }
   bool ProgramEnded() const { return programEnded_; }
 
   // Broken promises seen from the screen's side (a battle strength out of
@@ -71,6 +73,7 @@ class HeadlessScreen final : public Screen {
   int messages_ = 0;
   int battles_ = 0;
   std::optional<Outcome> outcome_;
+  std::u32string endText_;
   bool programEnded_ = false;
   std::vector<std::string> findings_;
   long long calls_ = 0;

@@ -35,7 +35,7 @@ std::optional<Button> CampaignerPlayer::ChooseMove(const Module1& s, const Legal
   if (s.Gold[p] > 0) {
     if (s.Rice[p] < s.Soldiers[p] + 10) {
       command = Command::BuyRice;
-    } else if (s.Soldiers[p] < 100) {
+    } else if (s.Soldiers[p] < kValueCap) {
       command = Command::HireSoldiers;
     } else {
       command = random_.Next() < 0.5 ? Command::TrainTroops : Command::BuyGuns;

@@ -147,15 +147,15 @@ void PromiseChecker::CheckProvinces(const Module1& now) {
   };
   for (int p = 1; p <= kProvinceCount; ++p) {
     within("Owner", p, now.Owner[p], 1, kProvinceCount);
-    within("Kokudaka", p, now.Kokudaka[p], 0, 100);
+    within("Kokudaka", p, now.Kokudaka[p], 0, kValueCap);
     neverLower("Kokudaka", p, now.Kokudaka[p], previous_.Kokudaka[p]);
-    within("Town", p, now.Town[p], 0, 100);
+    within("Town", p, now.Town[p], 0, kValueCap);
     neverLower("Town", p, now.Town[p], previous_.Town[p]);
-    within("Rice", p, now.Rice[p], 0, 200);
-    within("Gold", p, now.Gold[p], 0, 200);
-    within("Soldiers", p, now.Soldiers[p], 0, 100);
-    within("Guns", p, now.Guns[p], 0, 100);
-    within("Training", p, now.Training[p], 0, 100);
+    within("Rice", p, now.Rice[p], 0, kStoreCap);
+    within("Gold", p, now.Gold[p], 0, kStoreCap);
+    within("Soldiers", p, now.Soldiers[p], 0, kValueCap);
+    within("Guns", p, now.Guns[p], 0, kValueCap);
+    within("Training", p, now.Training[p], 0, kValueCap);
   }
 }
 

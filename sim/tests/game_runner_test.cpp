@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
+
+#include "texts.h"
 
 namespace orvanta {
 namespace {
@@ -41,14 +45,20 @@ TEST(GameRunner, GamesOfOneRunDiffer) {
   EXPECT_GT(lengths.size(), 10u);
 }
 
+// A game that lasts past 50 turns, cut at 50. The search for one looks at a
+// bounded number of games, each played to 51 turns at most, so that rules
+// under which no game lasts (or every game runs on for ever) fail it at once.
 TEST(GameRunner, StopsAGameThatRunsPastTheTurnLimitAsUnfinished) {
-  std::uint64_t seed = GameSeed(3, 0);
-  for (std::uint64_t index = 1; PlayGame(seed, {}).turns <= 50; ++index) {
-    seed = GameSeed(3, index);
+  GameSettings probe;
+  probe.maxTurns = 51;
+  std::optional<std::uint64_t> seed;
+  for (std::uint64_t index = 0; index < 20 && !seed; ++index) {
+    if (PlayGame(GameSeed(3, index), probe).turns > 50) seed = GameSeed(3, index);
   }
+  ASSERT_TRUE(seed) << "none of the first 20 games of run 3 lasted past 50 turns";
   GameSettings settings;
   settings.maxTurns = 50;
-  const GameResult stopped = PlayGame(seed, settings);
+  const GameResult stopped = PlayGame(*seed, settings);
   EXPECT_EQ(stopped.end, GameEnd::Unfinished);
   EXPECT_EQ(stopped.turns, 50);
   EXPECT_TRUE(stopped.brokenPromises.empty());
@@ -120,10 +130,26 @@ TEST(GameRunner, NamesTheHouseThatHoldsTheMostProvincesAtTheEnd) {
     victories += won;
     defeats += !won;
     EXPECT_EQ(result.leader == result.house, won) << "game " << index;
-    EXPECT_GE(LengthInYears(result), 0);
   }
   EXPECT_GT(victories, 0);
   EXPECT_GT(defeats, 0);
+}
+
+// A game's length in years is counted as its end text shows it: the year the
+// text opens with, less 1582. Games of several lengths are among them, so a
+// length that ignored the year would not pass.
+TEST(GameRunner, CountsAGamesYearsFromTheYearItsEndTextShows) {
+  std::set<int> lengths;
+  for (std::uint64_t index = 0; index < 30; ++index) {
+    const GameResult result = PlayGame(GameSeed(23, index), With(PlayerKind::Campaigner));
+    ASSERT_TRUE(result.end == GameEnd::Victory || result.end == GameEnd::Defeat) << index;
+    const std::string text = ToUtf8(result.endText);
+    ASSERT_GE(text.size(), 4u) << "game " << index;
+    const int shownYear = std::stoi(text.substr(0, 4));
+    EXPECT_EQ(LengthInYears(result), shownYear - 1582) << "game " << index << ": " << text;
+    lengths.insert(LengthInYears(result));
+  }
+  EXPECT_GT(lengths.size(), 1u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "form1.h"
 #include "game_font.h"
 #include "pictures.h"
+#include "window_over_owner.h"
 
 namespace orvanta::ui {
 
@@ -19,9 +20,7 @@ void SetUpApplication(const char* desktopFileName) {
 int RunProgram(QApplication& app, Form1& form) {
   // The end of the game ends the program at once, with success.
   QObject::connect(&form, &Form1::programEnded, &app, [] { QApplication::exit(0); });
-  if (const QScreen* screen = form.screen()) {
-    form.move(screen->availableGeometry().center() - form.rect().center());
-  }
+  if (const QScreen* screen = form.screen()) CentreOver(form, screen->availableGeometry());
   form.show();
   return app.exec();
 }

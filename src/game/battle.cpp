@@ -1,5 +1,6 @@
-// One battle, round by round: both sides strike at once, and a side below 100
-// (one hundred soldiers) is wiped out.
+// One battle, round by round: both sides strike at once, and a side left with
+// less than one troop (a hundred soldiers, kBattleScale in battle strength) is
+// wiped out.
 
 #include "battle.h"
 
@@ -44,8 +45,8 @@ bool Battle::FightRound() {
 
   s.Soldiers[a] = static_cast<std::int16_t>(s.Soldiers[a] - defenderDamage);
   s.Soldiers[d] = static_cast<std::int16_t>(s.Soldiers[d] - attackerDamage);
-  if (s.Soldiers[a] < 100) s.Soldiers[a] = 0;
-  if (s.Soldiers[d] < 100) s.Soldiers[d] = 0;
+  if (s.Soldiers[a] < kBattleScale) s.Soldiers[a] = 0;
+  if (s.Soldiers[d] < kBattleScale) s.Soldiers[d] = 0;
 
   ++roundCount_;
   return roundCount_ > roundLimit_ || s.Soldiers[a] == 0 || s.Soldiers[d] == 0;

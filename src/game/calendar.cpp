@@ -26,8 +26,8 @@ void Harvest(Module1& s, int p) {
     s.Rice[p] = 0;
     s.Soldiers[p] = static_cast<std::int16_t>(Int(s.Soldiers[p] / 2.0));
   }
-  if (s.Rice[p] > 200) s.Rice[p] = 200;
-  if (s.Gold[p] > 200) s.Gold[p] = 200;
+  if (s.Rice[p] > kStoreCap) s.Rice[p] = kStoreCap;
+  if (s.Gold[p] > kStoreCap) s.Gold[p] = kStoreCap;
 }
 
 }  // namespace

@@ -14,16 +14,19 @@ namespace orvanta {
 
 namespace {
 
-// While a battle runs, the Soldiers of both sides hold battle strengths: 100
-// times the troops before it, and back to whole troops, rounded down, after.
+// While a battle runs, the Soldiers of both sides hold battle strengths:
+// kBattleScale times the troops before it, and back to whole troops, rounded
+// down, after.
 void ToBattleStrengths(Module1& s) {
-  s.Soldiers[s.CurrentProvince] = static_cast<std::int16_t>(100 * s.Soldiers[s.CurrentProvince]);
-  s.Soldiers[s.TargetProvince] = static_cast<std::int16_t>(100 * s.Soldiers[s.TargetProvince]);
+  s.Soldiers[s.CurrentProvince] = static_cast<std::int16_t>(kBattleScale * s.Soldiers[s.CurrentProvince]);
+  s.Soldiers[s.TargetProvince] = static_cast<std::int16_t>(kBattleScale * s.Soldiers[s.TargetProvince]);
 }
 
 void ToTroopStrengths(Module1& s) {
-  s.Soldiers[s.CurrentProvince] = static_cast<std::int16_t>(Int(s.Soldiers[s.CurrentProvince] / 100.0));
-  s.Soldiers[s.TargetProvince] = static_cast<std::int16_t>(Int(s.Soldiers[s.TargetProvince] / 100.0));
+  s.Soldiers[s.CurrentProvince] =
+      static_cast<std::int16_t>(Int(s.Soldiers[s.CurrentProvince] / double{kBattleScale}));
+  s.Soldiers[s.TargetProvince] =
+      static_cast<std::int16_t>(Int(s.Soldiers[s.TargetProvince] / double{kBattleScale}));
 }
 
 }  // namespace
@@ -79,10 +82,10 @@ void Game::TransferForces() {
   auto amount = [&](const Table<std::int16_t>& table, int cap) {
     return std::min(Int(table[from] / 2.0), cap - table[to]);
   };
-  const int soldiers = amount(s.Soldiers, 100);
-  const int rice = amount(s.Rice, 200);
-  const int gold = amount(s.Gold, 200);
-  const int guns = amount(s.Guns, 100);
+  const int soldiers = amount(s.Soldiers, kValueCap);
+  const int rice = amount(s.Rice, kStoreCap);
+  const int gold = amount(s.Gold, kStoreCap);
+  const int guns = amount(s.Guns, kValueCap);
 
   s.Soldiers[from] = static_cast<std::int16_t>(s.Soldiers[from] - soldiers);
   s.Rice[from] = static_cast<std::int16_t>(s.Rice[from] - rice);

@@ -50,12 +50,12 @@ void Game::ClampProvince() {
   auto cap = [](std::int16_t& value, std::int16_t limit) {
     if (value > limit) value = limit;
   };
-  cap(s.Kokudaka[p], 100);
-  cap(s.Town[p], 100);
-  cap(s.Soldiers[p], 100);
-  cap(s.Training[p], 100);
-  cap(s.Guns[p], 100);
-  cap(s.Rice[p], 200);
+  cap(s.Kokudaka[p], kValueCap);
+  cap(s.Town[p], kValueCap);
+  cap(s.Soldiers[p], kValueCap);
+  cap(s.Training[p], kValueCap);
+  cap(s.Guns[p], kValueCap);
+  cap(s.Rice[p], kStoreCap);
 }
 
 }  // namespace orvanta

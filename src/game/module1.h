@@ -14,6 +14,15 @@ inline constexpr int kProvinceCount = 14;  // provinces 1..14, houses 1..14
 inline constexpr int kTableSize = kProvinceCount + 1;
 inline constexpr int kSlotCount = 3;       // neighbour slots 1..3
 
+// The caps of a province's values: its land (Kokudaka), town, troops,
+// training and guns rise to kValueCap at most, its rice and gold to kStoreCap.
+inline constexpr int kValueCap = 100;
+inline constexpr int kStoreCap = 200;
+// While a battle runs, Soldiers holds battle strengths: kBattleScale times
+// the troops, so that a province's full army fights at kFullBattleStrength.
+inline constexpr int kBattleScale = 100;
+inline constexpr int kFullBattleStrength = kValueCap * kBattleScale;
+
 template <typename T>
 using Table = std::array<T, kTableSize>;
 
@@ -28,7 +37,7 @@ struct Module1 {
   Table<std::int16_t> Town{};
   Table<std::int16_t> Rice{};
   Table<std::int16_t> Gold{};
-  Table<std::int16_t> Soldiers{};      // hundreds of soldiers; x100 during a battle
+  Table<std::int16_t> Soldiers{};      // hundreds of soldiers; x kBattleScale during a battle
   Table<std::int16_t> Guns{};
   Table<std::int16_t> Training{};
   Table<std::int16_t> Owner{};         // daimyo index of the holding house

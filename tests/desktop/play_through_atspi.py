@@ -8,10 +8,12 @@ house by the Press action of its castle button, answers every message box by
 pressing its OK button, presses a command on the player's turn and reads the
 result, attacks a neighbour and reads the battle window's names and counts.
 
-Usage: play_through_atspi.py GAME_PROGRAM"""
+Usage: play_through_atspi.py GAME_PROGRAM CASTLE_NAMES_PROGRAM
+(the second prints the castle names, province 1 to 14, one a line)."""
 
 import os
 import re
+import subprocess
 import sys
 import tempfile
 import time
@@ -20,8 +22,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, exit_status  # noqa: E402
 from private_session import PrivateSession  # noqa: E402
 
-CASTLES = ["京", "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸", "米沢",
-           "姫路", "安芸", "土佐", "豊後", "肥前", "薩摩"]
+
+def castle_names():
+    """The castle names, province 1 to 14, as the rules' table has them."""
+    printed = subprocess.run([sys.argv[2]], check=True, capture_output=True, text=True)
+    return printed.stdout.splitlines()
+
+
+CASTLES = castle_names()
 OPENING_OWNERS = ["明智", "織田", "徳川", "柴田", "北条", "上杉", "佐竹", "伊達",
                   "羽柴", "毛利", "長宗", "大友", "竜造", "島津"]
 OPENING_TROOPS = [10, 25, 30, 30, 30, 25, 20, 20, 45, 30, 25, 25, 25, 25]
@@ -29,9 +37,9 @@ COMMANDS = ["開墾", "町造", "兵雇", "訓練", "鉄砲", "米購", "領視"
 STATUS_CAPTIONS = ["石高", "町", "米", "金", "兵", "鉄砲", "訓練"]
 # The house played: 羽柴秀吉 at 姫路, whose neighbours 京, 安芸 and 土佐 all
 # belong to other houses and who has rice enough to attack at once.
-HOUSE_CASTLE = "姫路"
+HOUSE_CASTLE = CASTLES[9 - 1]
 HOUSE_HEAD = "羽柴秀吉"
-NEIGHBOURS = ["京", "安芸", "土佐"]
+NEIGHBOURS = [CASTLES[1 - 1], CASTLES[10 - 1], CASTLES[11 - 1]]
 
 
 class Bus:

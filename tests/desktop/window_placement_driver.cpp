@@ -32,6 +32,7 @@
 #include "program.h"
 #include "random.h"
 #include "screen.h"
+#include "window_over_owner.h"
 
 using namespace orvanta;
 
@@ -115,9 +116,7 @@ int main(int argc, char* argv[]) {
   ui::Form1 form;
   Game game(state, random, form);
   form.Start(game);
-  if (const QScreen* screen = form.screen()) {
-    form.move(screen->availableGeometry().center() - form.rect().center());
-  }
+  if (const QScreen* screen = form.screen()) ui::CentreOver(form, screen->availableGeometry());
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 2;
   QTest::qWait(300);  // let the compositor place and draw it

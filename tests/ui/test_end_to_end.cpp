@@ -6,16 +6,13 @@
 
 #include <QtTest>
 
+#include "castle_names.h"
 #include "playthrough.h"
 
 using namespace orvanta;
 using orvanta::test::Playthrough;
 
 namespace {
-
-// The castles as the player reads them on the map, province 1 to 14.
-const char* const kCastles[kProvinceCount] = {"京",   "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸",
-                                              "米沢", "姫路", "安芸", "土佐",   "豊後",   "肥前",   "薩摩"};
 
 QString Name(const Module1& state) { return QString::fromStdU32String(state.DaimyoName[state.PlayerDaimyo]); }
 
@@ -94,7 +91,7 @@ class EndToEndTest : public QObject {
     // 豊後 or 肥前, with its values after the battle.
     const int from = run.state.CurrentProvince;
     QVERIFY(from == 12 || from == 13);
-    QCOMPARE(run.Form().Label11->text(), QString::fromUtf8(kCastles[from - 1]));
+    QCOMPARE(run.Form().Label11->text(), orvanta::test::CastleCaption(from));
     QCOMPARE(run.Form().Label12->text(), name);
     QCOMPARE(run.Form().Label9[4]->text(), QString::number(run.state.Soldiers[from]));
     QCOMPARE(run.Form().Label9[2]->text(), QString::number(run.state.Rice[from]));

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "castle_names.h"
 #include "castle_places.h"
 #include "form1.h"
 #include "game.h"
@@ -108,11 +109,10 @@ class Form1LayoutTest : public QObject {
     // The places come from the window's own table; the captions are the
     // rules' castle names, and the geometry is the table's twips at 15 a
     // pixel with the buttons' and labels' fixed sizes.
-    const char* const names[] = {"京",   "岐阜", "浜松", "北ノ庄", "小田原", "春日山", "常陸",
-                                 "米沢", "姫路", "安芸", "土佐",   "豊後",   "肥前",   "薩摩"};
     for (int i = 0; i < orvanta::ui::kCastlePlaceCount; ++i) {
       const orvanta::ui::CastlePlace& place = orvanta::ui::kCastlePlaces[i];
-      QTest::newRow(names[i]) << i << QString::fromUtf8(names[i])
+      const QString caption = orvanta::test::CastleCaption(i + 1);
+      QTest::newRow(caption.toUtf8().constData()) << i << caption
                               << QRect(place.buttonLeft / 15, place.buttonTop / 15, 49, 32)
                               << QPoint(place.ownerLeft / 15, (place.buttonTop + 480) / 15)
                               << place.troopLeft / 15;

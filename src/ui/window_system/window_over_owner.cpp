@@ -14,6 +14,12 @@
 #include <vector>
 
 namespace orvanta::ui {
+
+void CentreOver(QWidget& window, const QRect& area) {
+  window.move(area.x() + (area.width() - window.width()) / 2,
+              area.y() + (area.height() - window.height()) / 2);
+}
+
 namespace {
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {

@@ -1,10 +1,12 @@
 #pragma once
-// How the battle and end windows ask to be placed over the main window and
-// kept out of the taskbar, and the window states that only the X11 platform
+// Where a window stands centred over another or on its screen, how the battle
+// and end windows ask to be placed over the main window and kept out of the
+// taskbar, and the window states that only the X11 platform
 // knows how to ask for.
 
 #include <Qt>
 
+class QRect;
 class QWidget;
 
 namespace orvanta::ui {
@@ -15,6 +17,10 @@ namespace orvanta::ui {
 // the owner does not raise the owner over it). As a modal window it is
 // modal for the whole program.
 Qt::WindowFlags WindowFlagsOverOwner();
+
+// Moves the window so that it stands centred over area: the battle and end
+// windows over the main window's frame, the main window on its screen.
+void CentreOver(QWidget& window, const QRect& area);
 
 // Keeps the top-level window placed where it asks and out of the taskbar on
 // X11: it asks for the type of a utility window, whose position window

@@ -73,10 +73,7 @@ FormEnd::FormEnd(QWidget* owner) : QDialog(owner, WindowFlagsOverOwner()) {
   Label1->move((width() - Label1->width()) / 2,
                Image1[0]->y() + Image1[0]->height() - Label1->height());
 
-  if (owner) {
-    const QRect over = owner->window()->frameGeometry();
-    move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
-  }
+  if (owner) CentreOver(*this, owner->window()->frameGeometry());
 
   // Keys are swallowed: a dialog would otherwise close on Escape.
   installEventFilter(this);

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "battle.h"
+#include "module1.h"
 #include "game_font.h"
 #include "modal.h"
 #include "qtext.h"
@@ -33,8 +34,6 @@ constexpr int kNormalPace = 50;
 constexpr int kFastPace = 1;  // after a key
 constexpr int kClosingPause = 1000;
 constexpr int kPhaseLimit = 100;
-
-constexpr int kFullStrength = 10000;
 
 const QColor kBackground(255, 255, 192);
 const QColor kAttackerColour(255, 0, 0);
@@ -58,11 +57,11 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QFont& font, QColor c
 }
 
 // A bar's width for a battle strength: the whole span between the bar's left
-// offset and the same margin on the right, in proportion to 0..10000, rounded
-// to the nearest pixel.
+// offset and the same margin on the right, in proportion to 0 up to a full
+// army's strength, rounded to the nearest pixel.
 int BarWidth(int innerWidth, int left, int strength) {
   const double span = innerWidth - 2.0 * left;
-  return static_cast<int>(std::lround(span * strength / kFullStrength));
+  return static_cast<int>(std::lround(span * strength / kFullBattleStrength));
 }
 
 // Whether the main window is off the screen: minimized, or shown but no
@@ -251,9 +250,7 @@ void FormSensou::CentreOverOwner() {
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     over = screen->geometry();
   }
-  if (over.isValid()) {
-    move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
-  }
+  if (over.isValid()) CentreOver(*this, over);
 }
 
 }  // namespace orvanta::ui
