@@ -165,6 +165,7 @@ class HostileFontCacheTest : public QObject {
     row("face digest differs", "full", "game", "rewritten");
     row("face is another font file", "full", "game", "rewritten");
     row("family not in the face file", "full", "game", "rewritten");
+    row("face in a folder the configuration does not name", "full", "game", "rewritten");
     row("font folder appeared", "full", "game", "rewritten");
     row("font folder changed", "full", "game", "rewritten");
     row("player's configuration appeared", "full", "game", "rewritten");
@@ -276,6 +277,17 @@ class HostileFontCacheTest : public QObject {
       const std::string other = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
       forge([&other](RememberedFonts& fonts) {
         fonts.faces[0] = {*orvanta::ui::StampOf(other), *orvanta::ui::DigestOfFace(other)};
+      });
+    } else if (damage == "face in a folder the configuration does not name") {
+      // The face itself, copied where no <dir> leads, its stamp and digest
+      // true and its folder listed as a font folder.
+      QVERIFY(QDir().mkpath(Path("unlisted")));
+      QFile::remove(Path("unlisted/ipagp.ttf"));
+      QVERIFY(QFile::copy(Face(), Path("unlisted/ipagp.ttf")));
+      const std::string copy = Path("unlisted/ipagp.ttf").toStdString();
+      forge([&copy, this](RememberedFonts& fonts) {
+        fonts.faces[0] = {*orvanta::ui::StampOf(copy), *orvanta::ui::DigestOfFace(copy)};
+        fonts.fontDirs.push_back(*orvanta::ui::StampOf(Path("unlisted").toStdString()));
       });
     } else if (damage == "family not in the face file") {
       forge([](RememberedFonts& fonts) { fonts.family = "Noto Sans CJK JP"; });
