@@ -12,10 +12,7 @@
 namespace orvanta::ui {
 namespace {
 
-constexpr std::size_t kMaxFileBytes = 256 * 1024;  // far above any real record
 constexpr std::string_view kTemporarySuffix = ".XXXXXX";
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 // Creates `folder` and each missing folder above it with mode 0700; folders
 // that exist are left as they are.
@@ -87,30 +84,43 @@ std::string FontCachePath(const FontEnvironment& environment) {
   return {};
 }
 
-std::optional<std::string> ReadCacheFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
+namespace {
+
+std::optional<std::string> ReadOpenFile(int fd, std::size_t maxBytes, FileOwner owner) {
   struct stat info {};
-  std::optional<std::string> text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
-      info.st_size >= 0 && static_cast<std::size_t>(info.st_size) <= kMaxFileBytes) {
-    text.emplace();
-    char buffer[16384];
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) text.reset();
-      if (n <= 0) break;
-      text->append(buffer, static_cast<std::size_t>(n));
-      // A file that grows while it is read is no record either.
-      if (text->size() > kMaxFileBytes) {
-        text.reset();
-        break;
-      }
-    }
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (owner == FileOwner::User && info.st_uid != ::geteuid()) ||
+      info.st_size < 0 || static_cast<std::size_t>(info.st_size) > maxBytes) {
+    return std::nullopt;
   }
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return text;
+    text.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read is refused too.
+    if (text.size() > maxBytes) return std::nullopt;
+  }
+}
+
+std::optional<std::string> ReadFile(const std::string& path, int flags, std::size_t maxBytes, FileOwner owner) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | flags);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text = ReadOpenFile(fd, maxBytes, owner);
   ::close(fd);
   return text;
+}
+
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes, FileOwner owner) {
+  return ReadFile(path, 0, maxBytes, owner);
+}
+
+std::optional<std::string> ReadCacheFile(const std::string& path) {
+  return ReadFile(path, O_NOFOLLOW, kMaxRecordBytes, FileOwner::User);
 }
 
 bool WriteCacheFile(const std::string& path, const std::string& text) {

@@ -16,9 +16,16 @@ namespace orvanta::ui {
 // folder. A relative XDG_CACHE_HOME is ignored, as the rules ask.
 std::string FontCachePath(const FontEnvironment& environment);
 
-// The file's text, or nothing unless it is a regular file (not a link, a
-// FIFO or a device: the file is opened without following a link and without
-// waiting), owned by this user and no larger than the largest record.
+enum class FileOwner { User, Anyone };
+
+// The text of a regular file no larger than `maxBytes`, read without
+// waiting (a FIFO or a device is never read); nothing otherwise, and
+// unless it belongs to this user when `owner` says so. A link is followed.
+std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes, FileOwner owner);
+
+// The cache file's text, or nothing unless it is a regular file (not a
+// link, a FIFO or a device), owned by this user and no larger than the
+// largest record.
 std::optional<std::string> ReadCacheFile(const std::string& path);
 
 // Writes the file through a temporary one beside it, private to the user,

@@ -24,8 +24,6 @@ std::vector<std::string> Strings(FcStrList* list) {
   return strings;
 }
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
 std::uint32_t BigEndian32(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
          static_cast<std::uint32_t>(bytes[2]) << 8 | bytes[3];
@@ -36,10 +34,6 @@ constexpr std::uint32_t Tag(const char (&name)[5]) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(name[1])) << 16 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(name[2])) << 8 |
          static_cast<unsigned char>(name[3]);
-}
-
-bool ReadAt(int fd, unsigned char* buffer, std::size_t size, std::uint64_t offset) {
-  return ::pread(fd, buffer, size, static_cast<off_t>(offset)) == static_cast<ssize_t>(size);
 }
 
 // Whether the OpenType face whose header is at `offset` has a table

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 
@@ -15,7 +16,6 @@ namespace orvanta::ui {
 namespace {
 
 constexpr std::string_view kHeader = "orvanta-font-cache 2";
-constexpr std::size_t kMaxRecordBytes = 256 * 1024;
 constexpr std::size_t kMaxPathBytes = 4096;
 constexpr std::size_t kDigestPart = 4096;  // bytes hashed at each of three places
 
@@ -316,19 +316,6 @@ FileStamp StampOfStatus(const std::string& path, const struct stat& info) {
   return {path, static_cast<std::int64_t>(info.st_size), TimeOf(info.st_mtim), TimeOf(info.st_ctim)};
 }
 
-// Reads exactly `size` bytes at `offset`, or fails.
-bool ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
-  while (size > 0) {
-    const ssize_t n = ::pread(fd, buffer, size, offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    buffer += n;
-    size -= static_cast<std::size_t>(n);
-    offset += n;
-  }
-  return true;
-}
-
 }  // namespace
 
 FontEnvironment CurrentFontEnvironment() {
@@ -399,7 +386,7 @@ std::optional<std::uint64_t> DigestOfFace(const std::string& path) {
     std::uint64_t hash = Fnv1a(std::to_string(size));
     bool ok = true;
     for (const std::uint64_t offset : offsets) {
-      ok = ok && ReadAt(fd, buffer, part, static_cast<off_t>(offset));
+      ok = ok && ReadAt(fd, buffer, part, offset);
       if (ok) hash = Fnv1a(std::string_view(buffer, part), hash);
     }
     if (ok) digest = hash;
@@ -407,6 +394,21 @@ std::optional<std::uint64_t> DigestOfFace(const std::string& path) {
   ::close(fd);
   return digest;
 }
+
+bool ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    const ssize_t n = ::pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
 std::string PlainPath(std::string_view path) {
   if (path.empty() || path.front() != '/') return std::string(path);

@@ -39,6 +39,9 @@
 
 namespace orvanta::ui {
 
+// The largest record read; far above any real one.
+inline constexpr std::size_t kMaxRecordBytes = 256 * 1024;
+
 // Every environment variable fontconfig reads, in the record's order.
 inline constexpr std::array<std::string_view, 16> kFontEnvironmentNames = {
     "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FONTCONFIG_USE_MMAP",
@@ -120,6 +123,12 @@ std::optional<FileStamp> StampOf(const std::string& path);
 // The digest of the font file at `path`, read without blocking and only if
 // it is a regular file; nothing otherwise.
 std::optional<std::uint64_t> DigestOfFace(const std::string& path);
+
+// Reads exactly `size` bytes at `offset` of an open file; false otherwise.
+bool ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
+
+// The folder that holds `path` (everything before its last slash).
+std::string FolderOf(const std::string& path);
 
 // The path in its plain form, as fontconfig reports paths: doubled slashes,
 // "." and a trailing slash removed and ".." taken back a step. Paths that

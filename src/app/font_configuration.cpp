@@ -19,10 +19,8 @@
 namespace orvanta::ui {
 namespace {
 
-std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
-
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
+bool Listed(const std::vector<std::string>& list, const std::string& item) {
+  return std::ranges::find(list, item) != list.end();
 }
 
 // Says once on standard error why start-ups stay slow; the game goes on.
@@ -97,16 +95,16 @@ bool StillCurrent(const RememberedFonts& fonts, const ConfiguredFonts& configure
   }
   if (!std::all_of(fonts.absent.begin(), fonts.absent.end(), StillMissing)) return false;
   for (const std::string& path : configured.missing) {
-    if (!Contains(fonts.absent, path)) return false;
+    if (!Listed(fonts.absent, path)) return false;
   }
   for (const std::string& folder : configured.fontDirs) {
-    if (!Contains(fontDirs, folder) && !Contains(fonts.absent, folder)) return false;
+    if (!Listed(fontDirs, folder) && !Listed(fonts.absent, folder)) return false;
   }
   // Each face in a font folder that fontconfig reads and that the
   // configuration names, itself or a folder above it.
   const auto named = [&](const FaceFile& face) {
     const std::string folder = FolderOf(face.stamp.path);
-    return Contains(fontDirs, folder) && Under(folder, configured.fontDirs);
+    return Listed(fontDirs, folder) && Under(folder, configured.fontDirs);
   };
   return std::all_of(fonts.faces.begin(), fonts.faces.end(), named) &&
          std::all_of(fonts.fallbacks.begin(), fonts.fallbacks.end(), named);

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cache_file.h"
+
 namespace orvanta::ui {
 namespace {
 
@@ -21,12 +23,8 @@ constexpr std::size_t kMaxConfigurationBytes = 1024 * 1024;
 constexpr std::string_view kDefaultConfigurationFolder = "/etc/fonts";  // Debian's fontconfig is built with it
 constexpr std::string_view kDefaultConfigurationFile = "fonts.conf";
 
-bool Contains(const std::vector<std::string>& list, const std::string& item) {
-  return std::find(list.begin(), list.end(), item) != list.end();
-}
-
 void AddOnce(std::vector<std::string>& list, std::string item) {
-  if (!Contains(list, item)) list.push_back(std::move(item));
+  if (std::ranges::find(list, item) == list.end()) list.push_back(std::move(item));
 }
 
 // Joins a folder and a name as fontconfig does when it looks a file up: a
@@ -36,27 +34,6 @@ std::string JoinLikeFontconfig(std::string_view folder, std::string_view name) {
   if ((path.empty() || path.back() != '/') && !name.starts_with('/')) path += '/';
   path += name;
   return path;
-}
-
-std::optional<std::string> ReadConfigurationText(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return std::nullopt;
-  struct stat info {};
-  std::optional<std::string> text;
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-      static_cast<std::size_t>(info.st_size) <= kMaxConfigurationBytes) {
-    text.emplace(static_cast<std::size_t>(info.st_size), '\0');
-    std::size_t done = 0;
-    while (done < text->size()) {
-      const ssize_t n = ::read(fd, text->data() + done, text->size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    if (done != text->size()) text.reset();
-  }
-  ::close(fd);
-  return text;
 }
 
 void AppendUtf8(std::string& text, unsigned long code) {
@@ -348,7 +325,7 @@ class Reading {
   }
 
   bool ReadFile(std::size_t index, const std::string& path, const std::string& real) {
-    const std::optional<std::string> text = ReadConfigurationText(real);
+    const std::optional<std::string> text = ReadRegularFile(real, kMaxConfigurationBytes, FileOwner::Anyone);
     if (!text) return false;
     bool choosesFonts = false, matches = false;
     const bool followed = ScanElements(*text, [&](const Element& element) {
@@ -360,7 +337,7 @@ class Reading {
         choosesFonts = true;
       }
       if (name == "include") return FollowInclude(element);
-      if (name == "dir") return AddFontFolder(element, real);
+      if (name == "dir") return AddFontFolder(element);
       if (name == "cachedir") return AddCacheFolder(element);
       if (name == "reset-dirs") fonts_.fontDirs.clear();
       return name != "remap-dir";
@@ -405,7 +382,7 @@ class Reading {
     return true;
   }
 
-  bool AddFontFolder(const Element& element, const std::string& file) {
+  bool AddFontFolder(const Element& element) {
     const std::optional<std::string> text = element.Text();
     if (!text || element.Has("salt")) return false;
     std::vector<std::string> names;
@@ -421,11 +398,9 @@ class Reading {
         if (colon > start) names.push_back(folders.substr(start, colon - start) + '/' + *text);
         start = colon + 1;
       }
-    } else if (element.AttributeIs("prefix", "relative")) {
-      char real[PATH_MAX];
-      if (!::realpath(file.c_str(), real)) return false;
-      const std::string folder(real);
-      names.push_back(folder.substr(0, folder.rfind('/')) + '/' + *text);
+    } else if (element.Has("prefix") && !element.AttributeIs("prefix", "default") &&
+               !element.AttributeIs("prefix", "cwd")) {
+      return false;  // a folder relative to the file's own: not followed
     } else {
       names.push_back(*text);
     }

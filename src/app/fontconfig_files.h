@@ -36,8 +36,9 @@ struct ConfiguredFonts {
 
 // Reads the configuration that fontconfig would read in `environment`;
 // nothing when a file cannot be read or the configuration uses what this
-// reading does not follow (a system root, a relative font folder, a folder
-// remapped, an XML construct such as CDATA or a declared entity).
+// reading does not follow (a system root, a font folder relative to the
+// working folder or to its file, a folder remapped, an XML construct such as
+// CDATA or a declared entity).
 std::optional<ConfiguredFonts> ReadFontconfigFiles(const FontEnvironment& environment);
 
 }  // namespace orvanta::ui

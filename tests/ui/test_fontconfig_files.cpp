@@ -76,7 +76,7 @@ class FontconfigFilesTest : public QObject {
       qputenv("FONTCONFIG_PATH", (root_ + "/search").toUtf8());
       Write(own, Xml(QStringLiteral("<!-- <include>/etc/never.conf</include> -->\n"
                                     "<dir>%1/fonts/a&amp;b</dir>\n<dir prefix=\"xdg\">fonts</dir>\n"
-                                    "<dir prefix=\"relative\">here</dir>\n<dir>~/.fonts</dir>\n"
+                                    "<dir>~/.fonts</dir>\n"
                                     "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
                                     "<include>searched.conf</include>\n<include ignore_missing=\"yes\">nowhere.conf</include>\n"
                                     "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n<cachedir>%1/cache/</cachedir>")
@@ -200,6 +200,7 @@ class FontconfigFilesTest : public QObject {
     QTest::newRow("unknown entity") << "<dir>/usr/share/&fonts;</dir>" << "";
     QTest::newRow("relative font folder") << "<dir>fonts</dir>" << "";
     QTest::newRow("working-folder prefix") << "<dir prefix=\"cwd\">fonts</dir>" << "";
+    QTest::newRow("folder relative to its file") << "<dir prefix=\"relative\">fonts</dir>" << "";
     QTest::newRow("remapped folder") << "<remap-dir as-path=\"/fonts\">/usr/share/fonts</remap-dir>" << "";
     QTest::newRow("salted folder") << "<dir salt=\"x\">/usr/share/fonts</dir>" << "";
     QTest::newRow("relative cache folder") << "<cachedir>cache</cachedir>" << "";
