@@ -76,6 +76,9 @@ int HexDigit(char c) {
 // The inverse of Escape, accepting only what Escape writes (so each text
 // has one spelling) and never a NUL.
 std::optional<std::string> Unescape(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return !NeedsEscape(static_cast<unsigned char>(c)); })) {
+    return std::string(text);
+  }
   std::string plain;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -95,10 +98,20 @@ std::optional<std::string> Unescape(std::string_view text) {
   return plain;
 }
 
-// An absolute path in the form PlainPath gives, no longer than any path the
-// system accepts.
+// An absolute path in the form PlainPath gives (no empty, "." or ".." part
+// between its slashes, no slash at its end), no longer than any path the
+// system accepts; checked part by part, without building the plain form.
 bool IsPlainAbsolutePath(std::string_view path) {
-  return !path.empty() && path.size() <= kMaxPathBytes && path.front() == '/' && PlainPath(path) == path;
+  if (path.empty() || path.size() > kMaxPathBytes || path.front() != '/') return false;
+  if (path.size() == 1) return true;
+  std::size_t start = 1;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    const std::string_view part = path.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = slash + 1;
+  }
+  return true;
 }
 
 // Font files and folders and cache folders are in their plain form, as

@@ -131,9 +131,17 @@ struct Element {
   }
 };
 
+// The characters of XML names as configuration files use them.
 bool IsNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == ':' || c == '.';
+  static constexpr auto kTable = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c = 'a'; c <= 'z'; ++c) table[c] = true;
+    for (unsigned char c = 'A'; c <= 'Z'; ++c) table[c] = true;
+    for (unsigned char c = '0'; c <= '9'; ++c) table[c] = true;
+    for (const unsigned char c : {'-', '_', ':', '.'}) table[c] = true;
+    return table;
+  }();
+  return kTable[static_cast<unsigned char>(c)];
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -174,34 +182,106 @@ std::size_t ReadStartTag(std::string_view text, std::size_t at, Element& element
   return contentStart;
 }
 
-// Calls `visit` with each element of an XML text, in document order; false
-// when the text is not XML this reading follows, or `visit` says so.
+// The text with its comments taken out (what is around a comment is joined,
+// as an XML parser joins character data); nothing when one is not closed.
+std::optional<std::string> WithoutComments(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t open = text.find("<!--", at);
+    kept.append(text.substr(at, open == std::string_view::npos ? std::string_view::npos : open - at));
+    if (open == std::string_view::npos) return kept;
+    const std::size_t close = text.find("-->", open + 4);
+    if (close == std::string_view::npos) return std::nullopt;
+    at = close + 3;
+  }
+}
+
+// Whether an attribute `key` of value `value` is written anywhere in the
+// text, as key="value" or key='value'. (Found by its '=', which only
+// attributes have, so that the search passes over the text quickly.)
+bool HasAttribute(std::string_view text, std::string_view key, std::string_view value) {
+  for (std::size_t at = text.find('='); at != std::string_view::npos; at = text.find('=', at + 1)) {
+    if (at < key.size() || text.substr(at - key.size(), key.size()) != key) continue;
+    const std::string_view rest = text.substr(at + 1);
+    if (rest.size() > value.size() + 1 && (rest[0] == '"' || rest[0] == '\'') && rest.substr(1, value.size()) == value &&
+        rest[value.size() + 1] == rest[0]) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The elements this reading acts on; every other is skipped by its name.
+enum class Tag {
+  Other,
+  Include,       // followed, in order
+  FontFolder,    // <dir>
+  CacheFolder,   // <cachedir>
+  ResetFolders,  // <reset-dirs/>
+  RemapFolder,   // <remap-dir>: not followed
+  Match,         // a rule
+  Choice,        // <alias>, <selectfont>, <acceptfont>, <rejectfont>
+};
+
+Tag TagOf(std::string_view name) {
+  switch (name.size()) {
+    case 3: return name == "dir" ? Tag::FontFolder : Tag::Other;
+    case 5: return name == "match" ? Tag::Match : name == "alias" ? Tag::Choice : Tag::Other;
+    case 7: return name == "include" ? Tag::Include : Tag::Other;
+    case 8: return name == "cachedir" ? Tag::CacheFolder : Tag::Other;
+    case 9: return name == "remap-dir" ? Tag::RemapFolder : Tag::Other;
+    case 10:
+      if (name == "reset-dirs") return Tag::ResetFolders;
+      return name == "selectfont" || name == "acceptfont" || name == "rejectfont" ? Tag::Choice : Tag::Other;
+    default: return Tag::Other;
+  }
+}
+
+// Calls `visit(tag, element)` with each start tag of an XML text without
+// comments that this reading acts on, in document order; the attributes and
+// text are read only for the folders and includes. False when the text is
+// not XML this reading follows, or `visit` says so.
 template <typename Visit>
 bool ScanElements(std::string_view text, Visit visit) {
   std::size_t at = 0;
   while ((at = text.find('<', at)) != std::string_view::npos) {
-    const std::string_view rest = text.substr(at);
+    if (at + 1 >= text.size()) return false;
     std::size_t end = std::string_view::npos;
-    if (rest.starts_with("<!--")) {
-      end = text.find("-->", at + 4);
-      if (end != std::string_view::npos) end += 3;
-    } else if (rest.starts_with("<?")) {
-      end = text.find("?>", at + 2);
-      if (end != std::string_view::npos) end += 2;
-    } else if (rest.starts_with("<![")) {
-      return false;  // CDATA
-    } else if (rest.starts_with("<!") || rest.starts_with("</")) {
-      // A closing tag, or a document type without an internal subset
-      // (which could declare entities).
-      end = text.find('>', at);
-      if (end != std::string_view::npos && rest[1] == '!' && text.substr(at, end - at).find('[') != std::string_view::npos) {
-        return false;
+    switch (text[at + 1]) {
+      case '/':  // a closing tag
+        end = at + 2;
+        break;
+      case '?':
+        end = text.find("?>", at + 2);
+        if (end != std::string_view::npos) end += 2;
+        break;
+      case '!':
+        // A document type without an internal subset (which could declare
+        // entities); not CDATA, nor a comment left in.
+        end = text.find('>', at);
+        if (text.substr(at, 3) == "<![" || text.substr(at, 4) == "<!--" ||
+            (end != std::string_view::npos && text.substr(at, end - at).find('[') != std::string_view::npos)) {
+          return false;
+        }
+        if (end != std::string_view::npos) ++end;
+        break;
+      default: {
+        std::size_t nameEnd = at + 1;
+        while (nameEnd < text.size() && IsNameCharacter(text[nameEnd])) ++nameEnd;
+        const std::string_view name = text.substr(at + 1, nameEnd - at - 1);
+        if (name.empty()) return false;
+        const Tag tag = TagOf(name);
+        end = nameEnd;
+        if (tag == Tag::Other) break;
+        Element element;
+        element.name = name;
+        if (tag == Tag::Include || tag == Tag::FontFolder || tag == Tag::CacheFolder || tag == Tag::RemapFolder) {
+          end = ReadStartTag(text, at + 1, element);
+        }
+        if (end != std::string_view::npos && !visit(tag, element)) return false;
       }
-      if (end != std::string_view::npos) ++end;
-    } else {
-      Element element;
-      end = ReadStartTag(text, at + 1, element);
-      if (end != std::string_view::npos && !visit(element)) return false;
     }
     if (end == std::string_view::npos) return false;
     at = end;
@@ -325,22 +405,24 @@ class Reading {
   }
 
   bool ReadFile(std::size_t index, const std::string& path, const std::string& real) {
-    const std::optional<std::string> text = ReadRegularFile(real, kMaxConfigurationBytes, FileOwner::Anyone);
+    const std::optional<std::string> read = ReadRegularFile(real, kMaxConfigurationBytes, FileOwner::Anyone);
+    const std::optional<std::string> text = read ? WithoutComments(*read) : std::nullopt;
     if (!text) return false;
-    bool choosesFonts = false, matches = false;
-    const bool followed = ScanElements(*text, [&](const Element& element) {
-      const std::string_view name = element.name;
-      if (name == "match") matches = true;
-      if (element.AttributeIs("name", "family") || element.AttributeIs("target", "scan") || name == "dir" ||
-          name == "include" || name == "cachedir" || name == "selectfont" || name == "alias" ||
-          name == "reset-dirs" || name == "remap-dir" || name == "acceptfont" || name == "rejectfont") {
-        choosesFonts = true;
+    // A test or edit of the family, or a rule applied while fonts are
+    // scanned, chooses among fonts as much as an alias does.
+    bool choosesFonts = HasAttribute(*text, "name", "family") || HasAttribute(*text, "target", "scan");
+    bool matches = false;
+    const bool followed = ScanElements(*text, [&](Tag tag, const Element& element) {
+      matches = matches || tag == Tag::Match;
+      choosesFonts = choosesFonts || tag != Tag::Match;
+      switch (tag) {
+        case Tag::Include: return FollowInclude(element);
+        case Tag::FontFolder: return AddFontFolder(element);
+        case Tag::CacheFolder: return AddCacheFolder(element);
+        case Tag::ResetFolders: fonts_.fontDirs.clear(); return true;
+        case Tag::RemapFolder: return false;
+        default: return true;
       }
-      if (name == "include") return FollowInclude(element);
-      if (name == "dir") return AddFontFolder(element);
-      if (name == "cachedir") return AddCacheFolder(element);
-      if (name == "reset-dirs") fonts_.fontDirs.clear();
-      return name != "remap-dir";
     });
     if (!followed) return false;
     fonts_.files[index].kind = choosesFonts ? ConfigurationKind::Choices : ConfigurationKind::Rules;
