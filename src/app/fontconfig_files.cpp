@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "cache_file.h"
+#include "texts.h"
 
 namespace orvanta::ui {
 namespace {
@@ -34,24 +35,6 @@ std::string JoinLikeFontconfig(std::string_view folder, std::string_view name) {
   if ((path.empty() || path.back() != '/') && !name.starts_with('/')) path += '/';
   path += name;
   return path;
-}
-
-void AppendUtf8(std::string& text, unsigned long code) {
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | (code >> 6));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | (code >> 12));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (code >> 18));
-    text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // The text with XML's own entities decoded; nothing for any other (a file
@@ -82,7 +65,7 @@ std::optional<std::string> DecodeEntities(std::string_view text) {
       char* end = nullptr;
       const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
       if (digits.empty() || *end != '\0' || code == 0 || code > 0x10FFFF) return std::nullopt;
-      AppendUtf8(decoded, code);
+      decoded += ToUtf8(std::u32string(1, static_cast<char32_t>(code)));
     } else {
       return std::nullopt;
     }

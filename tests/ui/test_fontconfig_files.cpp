@@ -75,7 +75,7 @@ class FontconfigFilesTest : public QObject {
       qputenv("FONTCONFIG_FILE", own.toUtf8());
       qputenv("FONTCONFIG_PATH", (root_ + "/search").toUtf8());
       Write(own, Xml(QStringLiteral("<!-- <include>/etc/never.conf</include> -->\n"
-                                    "<dir>%1/fonts/a&amp;b</dir>\n<dir prefix=\"xdg\">fonts</dir>\n"
+                                    "<dir>%1/fonts/a&amp;b&#x41;&#66;</dir>\n<dir prefix=\"xdg\">fonts</dir>\n"
                                     "<dir>~/.fonts</dir>\n"
                                     "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
                                     "<include>searched.conf</include>\n<include ignore_missing=\"yes\">nowhere.conf</include>\n"
