@@ -147,7 +147,11 @@ bool DrawsGameText(const FcPattern* font) {
 
 std::optional<RememberedFonts> LookUpFace(FcConfig* config, const FontEnvironment& environment,
                                           const ConfiguredFonts& configured, std::string& problem) {
-  if (!configured.separable || !SameAsFontconfig(config, configured)) return std::nullopt;
+  if (!configured.separable) return std::nullopt;
+  if (!SameAsFontconfig(config, configured)) {
+    problem = kNotFollowed;
+    return std::nullopt;
+  }
   RememberedFonts fonts;
   fonts.environment = environment;
   std::size_t chosen = 0;

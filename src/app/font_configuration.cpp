@@ -200,7 +200,7 @@ FontStart PrepareFontConfiguration() {
   // The full configuration with every installed font, as Qt would load it.
   if (!FcInit()) return FontStart::Full;
   const std::optional<ConfiguredFonts> configured = ReadFontconfigFiles(environment);
-  std::string problem;
+  std::string problem = configured ? std::string() : std::string(kNotFollowed);
   const std::optional<RememberedFonts> fonts =
       configured ? LookUpFace(FcConfigGetCurrent(), environment, *configured, problem) : std::nullopt;
   if (!fonts) {

@@ -112,7 +112,8 @@ class HostileFontCacheTest : public QObject {
                      QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>%1/fonts</dir>\n"
                                     "<dir>/usr/share/fonts/truetype/dejavu</dir>\n<dir>~/.fonts</dir>\n"
                                     "<include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n"
-                                    "<cachedir>%1/fontconfig-cache</cachedir>\n</fontconfig>\n")
+                                    "<cachedir>%1/fontconfig-cache</cachedir>\n"
+                                    "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n</fontconfig>\n")
                          .arg(dir_.path())
                          .toUtf8()));
     // An XML file of rules that fontconfig would load: antialiasing off.
@@ -181,6 +182,7 @@ class HostileFontCacheTest : public QObject {
     row("HOME with a trailing slash", "full", "game", "rewritten");
     row("HOME with a newline", "full", "game", "rewritten");
     row("HOME relative", "full", "game", "none");
+    row("XDG_CACHE_HOME relative", "full", "game", "none");
     row("player's file mixing match and choices", "full", "other", "unchanged");
   }
 
@@ -326,6 +328,11 @@ class HostileFontCacheTest : public QObject {
       environment.insert(QStringLiteral("HOME"), home);
       environment.remove(QStringLiteral("XDG_CACHE_HOME"));
       cacheFile = home.startsWith('/') ? QDir::cleanPath(home + "/.cache/orvanta/fonts") : QString();
+    } else if (damage == "XDG_CACHE_HOME relative") {
+      // The game keeps its record under HOME then, but fontconfig would take
+      // the relative folder as one of its cache folders.
+      environment.insert(QStringLiteral("XDG_CACHE_HOME"), QStringLiteral("relative/cache"));
+      cacheFile = Path("home/.cache/orvanta/fonts");
     } else if (damage == "player's file mixing match and choices") {
       QVERIFY(QDir().mkpath(Path("mixing/fontconfig")));
       QVERIFY(WriteAll(Path("mixing/fontconfig/fonts.conf"),
@@ -378,8 +385,8 @@ class HostileFontCacheTest : public QObject {
       QCOMPARE(next.start, start);
     }
     if (damage == "link to a good record") QCOMPARE(ReadAll(Path("linked-record")), good);
-    if (damage == "HOME relative") {
-      QCOMPARE(run.errors.count(QStringLiteral("orvanta: ")), 1);
+    if (damage == "HOME relative" || damage == "XDG_CACHE_HOME relative") {
+      QCOMPARE(run.errors.count(QStringLiteral("orvanta: ")), 1);  // said once, not silently slow
     }
     if (damage == "face damaged in place") QVERIFY2(run.errors.contains(QStringLiteral("damaged")), qPrintable(run.errors));
   }
