@@ -1,25 +1,36 @@
 #pragma once
-// The small file in which the game remembers where its face was found, so
-// that later start-ups can give fontconfig a configuration that lists only
-// that face's folder instead of every installed font.
+// The record in which the game remembers where its face was found, so that
+// later start-ups can give fontconfig a configuration that lists only that
+// face's folder instead of every installed font (font_configuration.h).
 //
-// The file is plain text, one fact a line, the path always last:
+// It is plain text, one fact a line, always in this order:
 //
-//   orvanta-font-cache 1
-//   env-file <FONTCONFIG_FILE as it was, maybe empty>
-//   env-path <FONTCONFIG_PATH as it was, maybe empty>
-//   family <the face's family, one of the game's candidate faces>
-//   face <size> <mtime-ns> <path>     the face's font file(s)
-//   rule <size> <mtime-ns> <path>     rendering rules to load with it
-//   cachedir <path>                   fontconfig's cache folders
-//   seen <size> <mtime-ns> <path>     files and folders whose change
-//                                     (a font or a configuration added or
-//                                     removed) means the face is looked up anew
-//   absent <path>                     paths that must still not exist
+//   orvanta-font-cache 2
+//   env NAME | env NAME=VALUE   each variable fontconfig reads, unset or set
+//   family NAME                 the family the game draws with
+//   face STAMP DIGEST PATH      its font files (one or more)
+//   fallback STAMP DIGEST PATH  the files of a second Japanese face, drawn
+//                               if the first one fails (none or more)
+//   config STAMP PATH           every configuration file and folder
+//   rules STAMP PATH            fontconfig read, in its order; "rules" files
+//   folder STAMP PATH           only set how fonts are drawn
+//   cachedir PATH               fontconfig's cache folders
+//   fontdir STAMP PATH          every font folder fontconfig read
+//   absent PATH                 configuration and font paths that did not
+//                               exist and must still not
+//   end CHECKSUM                a checksum of every byte above this line
 //
-// It lives outside the program and anybody may have written it, so reading
-// it checks every line and rejects the whole file at the first doubt.
+// STAMP is "size mtime-seconds mtime-nanoseconds ctime-seconds
+// ctime-nanoseconds", DIGEST a hash of three small parts of a font file.
+// Values and paths are written with %XX for control characters and '%', so
+// any path fits on its line.
+//
+// The record lives outside the program and anybody may have written it, so
+// reading it checks every line and rejects the whole record at the first
+// doubt. A well-formed record proves nothing by itself: the start-up then
+// compares it with the configuration and the files as they are.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,58 +39,100 @@
 
 namespace orvanta::ui {
 
-// A file or folder as it was when remembered: a changed size or modification
-// time means it changed.
+// The largest record read; far above any real one.
+inline constexpr std::size_t kMaxRecordBytes = 256 * 1024;
+
+// Every environment variable fontconfig reads, in the record's order.
+inline constexpr std::array<std::string_view, 16> kFontEnvironmentNames = {
+    "FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "FONTCONFIG_USE_MMAP",
+    "FC_DEBUG",        "FC_DBG_MATCH_FILTER", "FC_LANG",        "LC_ALL",
+    "LC_CTYPE",        "LANG",            "HOME",               "XDG_CACHE_HOME",
+    "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_DATA_DIRS",      "SOURCE_DATE_EPOCH"};
+
+// Their values, in that order; nothing for a variable that is not set.
+using FontEnvironment = std::array<std::optional<std::string>, kFontEnvironmentNames.size()>;
+
+// The environment of this process.
+FontEnvironment CurrentFontEnvironment();
+
+// The value of `name` (one of kFontEnvironmentNames) in `environment`.
+const std::optional<std::string>& EnvironmentValue(const FontEnvironment& environment, std::string_view name);
+
+// A moment as the file system keeps it: seconds since 1970 (negative
+// before) and nanoseconds, 0 to 999,999,999.
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanoseconds = 0;
+  bool operator==(const FileTime&) const = default;
+};
+
+// A file or folder as it was when remembered: any write to it changes its
+// status-change time, and the other two as well unless they were put back.
 struct FileStamp {
   std::string path;
   std::int64_t size = 0;
-  std::int64_t mtimeNs = 0;
+  FileTime modified;
+  FileTime changed;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// A font file with a hash of three small parts of it (start, middle, end).
+struct FaceFile {
+  FileStamp stamp;
+  std::uint64_t digest = 0;
+  bool operator==(const FaceFile&) const = default;
+};
+
+enum class ConfigurationKind {
+  Choices,  // adds fonts or folders, or chooses among families
+  Rules,    // only sets how fonts are drawn (hinting, antialiasing...)
+  Folder,   // a folder of configuration files
+};
+
+struct ConfigurationEntry {
+  ConfigurationKind kind = ConfigurationKind::Choices;
+  FileStamp stamp;
+  bool operator==(const ConfigurationEntry&) const = default;
 };
 
 struct RememberedFonts {
-  std::string fontconfigFile;  // the environment the lookup was made under
-  std::string fontconfigPath;
+  FontEnvironment environment;  // as the lookup was made under it
   std::string family;
-  std::vector<FileStamp> faces;
-  std::vector<FileStamp> rules;
+  std::vector<FaceFile> faces;
+  std::vector<FaceFile> fallbacks;
+  std::vector<ConfigurationEntry> configuration;
   std::vector<std::string> cacheDirs;
-  std::vector<FileStamp> seen;
+  std::vector<FileStamp> fontDirs;
   std::vector<std::string> absent;
+  bool operator==(const RememberedFonts&) const = default;
 };
 
-// The families the game may draw with, best first: its own face, then the
-// Japanese proportional Gothics that stand in for it.
-const std::vector<std::string>& CandidateFamilies();
-
-// The text of the cache file for `fonts`.
+// The text of the record for `fonts`.
 std::string FormatRememberedFonts(const RememberedFonts& fonts);
 
-// Parses and checks a cache file's text; nothing when any line is malformed,
-// unknown, names a path that is not absolute and plain, or a family the game
-// does not draw with.
+// Parses and checks a record's text; nothing unless it is exactly what
+// FormatRememberedFonts writes: every line in its place, each path absolute
+// (font files and folders and cache folders in their plain form), the
+// family one of the game's, and the checksum right.
 std::optional<RememberedFonts> ParseRememberedFonts(std::string_view text);
 
 // The stamp of `path` as it is now (following links), or nothing when it
 // cannot be read.
 std::optional<FileStamp> StampOf(const std::string& path);
 
-// True when everything remembered is still as it was: the same environment,
-// each face and rule a regular file of the same size and time, each seen
-// path unchanged, each absent path still missing.
-bool StillCurrent(const RememberedFonts& fonts, const std::string& fontconfigFile,
-                  const std::string& fontconfigPath);
+// The digest of the font file at `path`, read without blocking and only if
+// it is a regular file; nothing otherwise.
+std::optional<std::uint64_t> DigestOfFace(const std::string& path);
 
-// Where the cache file lives: $XDG_CACHE_HOME/orvanta/fonts, else
-// $HOME/.cache/orvanta/fonts; empty when neither names an absolute folder.
-std::string FontCachePath(const char* xdgCacheHome, const char* home);
+// Reads exactly `size` bytes at `offset` of an open file; false otherwise.
+bool ReadAt(int fd, void* buffer, std::size_t size, std::uint64_t offset);
 
-// Reads at most a small size of the file; nothing if it is missing, larger
-// or unreadable, or (unless `followLink`) a symbolic link.
-std::optional<std::string> ReadSmallFile(const std::string& path, bool followLink = false);
+// The folder that holds `path` (everything before its last slash).
+std::string FolderOf(const std::string& path);
 
-// Writes the file through a temporary one beside it, made private, so that
-// a reader never sees half a file. Creates the folders it needs. Returns
-// false on any failure (a read-only home just means no cache).
-bool WriteFileAtomically(const std::string& path, const std::string& text);
+// The path in its plain form, as fontconfig reports paths: doubled slashes,
+// "." and a trailing slash removed and ".." taken back a step. Paths that
+// are not absolute come back unchanged.
+std::string PlainPath(std::string_view path);
 
 }  // namespace orvanta::ui

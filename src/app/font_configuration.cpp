@@ -1,24 +1,45 @@
 #include "font_configuration.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "cache_file.h"
+#include "face_lookup.h"
 #include "font_cache.h"
+#include "fontconfig_files.h"
 
 namespace orvanta::ui {
 namespace {
 
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string(value) : std::string();
+bool Listed(const std::vector<std::string>& list, const std::string& item) {
+  return std::ranges::find(list, item) != list.end();
 }
 
-std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+// Says once on standard error why start-ups stay slow; the game goes on.
+void Report(const std::string& message) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::string shown;
+  for (const char c : message) {
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  std::fprintf(stderr, "orvanta: %s\n", shown.c_str());
+}
 
 std::string EscapeXml(const std::string& text) {
   std::string escaped;
@@ -35,17 +56,74 @@ std::string EscapeXml(const std::string& text) {
   return escaped;
 }
 
-// Takes every string of a fontconfig list, and the list with it.
-template <typename Take>
-void ForEachString(FcStrList* list, Take take) {
-  if (!list) return;
-  while (FcChar8* item = FcStrListNext(list)) take(std::string(reinterpret_cast<const char*>(item)));
-  FcStrListDone(list);
+bool Unchanged(const FaceFile& face) {
+  const std::optional<FileStamp> stamp = StampOf(face.stamp.path);
+  return stamp && *stamp == face.stamp && DigestOfFace(face.stamp.path) == face.digest;
 }
 
-// True when the configuration's font set holds one of the remembered files
-// under the remembered family, so the game will not draw with a fallback,
-// and nothing from outside the remembered folders.
+bool StillMissing(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+// Whether `folder` is, or lies under, one of `folders`.
+bool Under(const std::string& folder, const std::vector<std::string>& folders) {
+  return std::any_of(folders.begin(), folders.end(), [&folder](const std::string& top) {
+    return folder == top || (folder.starts_with(top) && folder.size() > top.size() && folder[top.size()] == '/');
+  });
+}
+
+// Whether the remembered face still holds: the font files as they were,
+// and the configuration, as read now, exactly the one remembered, with
+// every file and folder unchanged and every missing path still missing.
+bool StillCurrent(const RememberedFonts& fonts, const ConfiguredFonts& configured) {
+  if (!configured.separable || fonts.configuration.size() != configured.files.size() ||
+      fonts.cacheDirs != configured.cacheDirs) {
+    return false;
+  }
+  for (std::size_t i = 0; i < configured.files.size(); ++i) {
+    const ConfigurationEntry& entry = fonts.configuration[i];
+    if (entry.kind != configured.files[i].kind || entry.stamp.path != configured.files[i].path ||
+        StampOf(entry.stamp.path) != entry.stamp) {
+      return false;
+    }
+  }
+  std::vector<std::string> fontDirs;
+  for (const FileStamp& folder : fonts.fontDirs) {
+    if (StampOf(folder.path) != folder) return false;
+    fontDirs.push_back(folder.path);
+  }
+  if (!std::all_of(fonts.absent.begin(), fonts.absent.end(), StillMissing)) return false;
+  for (const std::string& path : configured.missing) {
+    if (!Listed(fonts.absent, path)) return false;
+  }
+  for (const std::string& folder : configured.fontDirs) {
+    if (!Listed(fontDirs, folder) && !Listed(fonts.absent, folder)) return false;
+  }
+  // Each face in a font folder that fontconfig reads and that the
+  // configuration names, itself or a folder above it.
+  const auto named = [&](const FaceFile& face) {
+    const std::string folder = FolderOf(face.stamp.path);
+    return Listed(fontDirs, folder) && Under(folder, configured.fontDirs);
+  };
+  return std::all_of(fonts.faces.begin(), fonts.faces.end(), named) &&
+         std::all_of(fonts.fallbacks.begin(), fonts.fallbacks.end(), named);
+}
+
+bool HasFile(const FcFontSet* set, const std::string& path) {
+  for (int i = 0; i < set->nfont; ++i) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+        path == reinterpret_cast<const char*>(file)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// True when the configuration's font set holds the face, under the
+// remembered family and able to draw the game's characters, and each
+// fallback file, and nothing from outside the remembered folders.
 bool HoldsFaceAlone(FcConfig* config, const RememberedFonts& fonts, const std::set<std::string>& folders) {
   const FcFontSet* set = FcConfigGetFonts(config, FcSetSystem);
   if (!set) return false;
@@ -56,26 +134,32 @@ bool HoldsFaceAlone(FcConfig* config, const RememberedFonts& fonts, const std::s
     if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch) return false;
     const std::string path(reinterpret_cast<const char*>(file));
     if (!folders.contains(FolderOf(path))) return false;
-    bool remembered = false;
-    for (const FileStamp& face : fonts.faces) remembered = remembered || face.path == path;
+    const bool remembered = std::any_of(fonts.faces.begin(), fonts.faces.end(),
+                                        [&path](const FaceFile& face) { return face.stamp.path == path; });
+    bool named = false;
     FcChar8* name = nullptr;
     for (int k = 0; remembered && FcPatternGetString(set->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k) {
-      holdsFace = holdsFace || FcStrCmpIgnoreCase(name, family) == 0;
+      named = named || FcStrCmpIgnoreCase(name, family) == 0;
     }
+    holdsFace = holdsFace || (named && DrawsGameText(set->fonts[i]));
   }
-  return holdsFace;
+  return holdsFace && std::all_of(fonts.fallbacks.begin(), fonts.fallbacks.end(),
+                                  [set](const FaceFile& face) { return HasFile(set, face.stamp.path); });
 }
 
-// Makes a configuration of the remembered face's folder, the cache folders
-// and the rendering rules the current one; false (and nothing changed) when
-// it cannot be built or does not hold the face.
-bool UseQuickConfiguration(const RememberedFonts& fonts) {
-  std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
+// Makes a configuration of the face's and the fallback's folders, the cache
+// folders and the rendering rules the current one; false (and nothing
+// changed) when it cannot be built or does not hold the face.
+bool UseQuickConfiguration(const RememberedFonts& fonts, const ConfiguredFonts& configured) {
   std::set<std::string> folders;
-  for (const FileStamp& face : fonts.faces) folders.insert(FolderOf(face.path));
+  for (const FaceFile& face : fonts.faces) folders.insert(FolderOf(face.stamp.path));
+  for (const FaceFile& face : fonts.fallbacks) folders.insert(FolderOf(face.stamp.path));
+  std::string xml = "<?xml version=\"1.0\"?>\n<fontconfig>\n";
   for (const std::string& folder : folders) xml += "<dir>" + EscapeXml(folder) + "</dir>\n";
-  for (const std::string& folder : fonts.cacheDirs) xml += "<cachedir>" + EscapeXml(folder) + "</cachedir>\n";
-  for (const FileStamp& rule : fonts.rules) xml += "<include>" + EscapeXml(rule.path) + "</include>\n";
+  for (const std::string& folder : configured.cacheDirs) xml += "<cachedir>" + EscapeXml(folder) + "</cachedir>\n";
+  for (const ConfigurationFile& file : configured.files) {
+    if (file.kind == ConfigurationKind::Rules) xml += "<include>" + EscapeXml(file.path) + "</include>\n";
+  }
   xml += "</fontconfig>\n";
 
   FcConfig* config = FcConfigCreate();
@@ -87,119 +171,54 @@ bool UseQuickConfiguration(const RememberedFonts& fonts) {
   return usable;
 }
 
-bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
-
-// A configuration file that adds fonts or folders, or chooses among
-// families, matters only for the full font list; the others (hinting,
-// antialiasing, synthetic bold...) decide how the face is drawn and are
-// loaded with it.
-bool ChoosesFonts(const std::string& text) {
-  return Contains(text, "<dir") || Contains(text, "<include") || Contains(text, "<cachedir") ||
-         Contains(text, "<selectfont") || Contains(text, "<alias") || Contains(text, "name=\"family\"");
-}
-
-bool IsSystemConfiguration(const std::string& path) {
-  return path.starts_with("/etc/fonts/") || path.starts_with("/usr/share/fontconfig/");
-}
-
-// Looks the game's face up in the full configuration and notes what the
-// lookup depended on; nothing when no face is installed or the player's own
-// configuration mixes rendering rules with font choices, which could not be
-// loaded apart.
-std::optional<RememberedFonts> LookUpFace(FcConfig* config) {
-  RememberedFonts fonts;
-  fonts.fontconfigFile = Environment("FONTCONFIG_FILE");
-  fonts.fontconfigPath = Environment("FONTCONFIG_PATH");
-  for (const std::string& family : CandidateFamilies()) {
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* found = FcFontList(config, pattern, objects);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    for (int i = 0; found && i < found->nfont; ++i) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) != FcResultMatch) continue;
-      if (auto stamp = StampOf(reinterpret_cast<const char*>(file))) fonts.faces.push_back(*stamp);
-    }
-    if (found) FcFontSetDestroy(found);
-    if (!fonts.faces.empty()) {
-      fonts.family = family;
-      break;
-    }
+std::optional<RememberedFonts> Remembered(const std::string& cachePath, const FontEnvironment& environment) {
+  if (cachePath.empty()) return std::nullopt;
+  const std::optional<std::string> text = ReadCacheFile(cachePath);
+  if (!text) return std::nullopt;
+  std::optional<RememberedFonts> fonts = ParseRememberedFonts(*text);
+  if (!fonts || fonts->environment != environment || !std::all_of(fonts->faces.begin(), fonts->faces.end(), Unchanged) ||
+      !std::all_of(fonts->fallbacks.begin(), fonts->fallbacks.end(), Unchanged)) {
+    return std::nullopt;
   }
-  if (fonts.faces.empty()) return std::nullopt;
-
-  bool separable = true;
-  const auto noteFolder = [&fonts](const std::string& folder) {
-    if (auto stamp = StampOf(folder)) {
-      fonts.seen.push_back(*stamp);
-    } else {
-      fonts.absent.push_back(folder);
-    }
-  };
-  // Every configuration file and folder read (a folder such as conf.d is
-  // listed itself, so a file added to it changes a remembered time); files
-  // that only set how fonts are drawn become the rules of the quick
-  // configuration.
-  ForEachString(FcConfigGetConfigFiles(config), [&](const std::string& file) {
-    const std::optional<FileStamp> stamp = StampOf(file);
-    if (!stamp) {
-      separable = false;
-      return;
-    }
-    if (std::filesystem::is_directory(file)) {
-      fonts.seen.push_back(*stamp);
-      return;
-    }
-    const std::optional<std::string> text = ReadSmallFile(file, true);
-    if (!text) {
-      separable = false;
-    } else if (!ChoosesFonts(*text)) {
-      fonts.rules.push_back(*stamp);
-    } else {
-      if (!IsSystemConfiguration(file) && Contains(*text, "<match")) separable = false;
-      fonts.seen.push_back(*stamp);
-    }
-  });
-  if (!separable) return std::nullopt;
-  // Fonts added to or removed from any font folder change that folder; a
-  // configured folder that does not exist yet must stay missing.
-  ForEachString(FcConfigGetFontDirs(config), noteFolder);
-  // The player's own configuration, where it does not exist yet.
-  const std::string home = Environment("HOME");
-  const std::string configHome =
-      Environment("XDG_CONFIG_HOME").starts_with("/") ? Environment("XDG_CONFIG_HOME") : home + "/.config";
-  if (home.starts_with("/")) {
-    for (const std::string& path : {configHome + "/fontconfig", home + "/.fonts.conf", home + "/.fonts.conf.d"}) {
-      noteFolder(path);
-    }
-  }
-  ForEachString(FcConfigGetCacheDirs(config), [&](const std::string& folder) { fonts.cacheDirs.push_back(folder); });
   return fonts;
 }
 
 }  // namespace
 
 FontStart PrepareFontConfiguration() {
-  const std::string cachePath = FontCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-  const std::string fontconfigFile = Environment("FONTCONFIG_FILE");
-  const std::string fontconfigPath = Environment("FONTCONFIG_PATH");
-  if (!cachePath.empty()) {
-    if (const std::optional<std::string> text = ReadSmallFile(cachePath)) {
-      const std::optional<RememberedFonts> fonts = ParseRememberedFonts(*text);
-      if (fonts && StillCurrent(*fonts, fontconfigFile, fontconfigPath) && UseQuickConfiguration(*fonts)) {
-        return FontStart::Quick;
-      }
+  const FontEnvironment environment = CurrentFontEnvironment();
+  const std::string cachePath = FontCachePath(environment);
+  if (const std::optional<RememberedFonts> fonts = Remembered(cachePath, environment)) {
+    const std::optional<ConfiguredFonts> configured = ReadFontconfigFiles(environment);
+    if (configured && StillCurrent(*fonts, *configured) && UseQuickConfiguration(*fonts, *configured)) {
+      return FontStart::Quick;
     }
   }
-  // The full configuration with every installed font, as Qt would load it.
-  if (!FcInit() || cachePath.empty()) return FontStart::Full;
-  if (const std::optional<RememberedFonts> fonts = LookUpFace(FcConfigGetCurrent())) {
-    // Only what reads back as valid is kept; anything else is left unwritten.
-    const std::string text = FormatRememberedFonts(*fonts);
-    if (ParseRememberedFonts(text)) WriteFileAtomically(cachePath, text);
+  if (cachePath.empty()) {
+    Report("the game's face cannot be remembered: neither XDG_CACHE_HOME nor HOME names an absolute folder");
   }
+  // The full configuration with every installed font, as Qt would load it.
+  if (!FcInit()) return FontStart::Full;
+  const std::optional<ConfiguredFonts> configured = ReadFontconfigFiles(environment);
+  std::string problem = configured ? std::string() : std::string(kNotFollowed);
+  const std::optional<RememberedFonts> fonts =
+      configured ? LookUpFace(FcConfigGetCurrent(), environment, *configured, problem) : std::nullopt;
+  if (!fonts) {
+    if (!problem.empty()) Report(problem);
+    return FontStart::Full;
+  }
+  // Only what reads back the same is kept.
+  const std::string text = FormatRememberedFonts(*fonts);
+  if (cachePath.empty()) {
+    // Reported above.
+  } else if (ParseRememberedFonts(text) != fonts) {
+    Report("the game's face cannot be remembered: its record would not read back");
+  } else if (!WriteCacheFile(cachePath, text)) {
+    Report("the game's face cannot be remembered in " + cachePath + ": " + std::strerror(errno));
+  }
+  // Qt lists the fonts of the current configuration the first time it needs
+  // one: it gets the face's folders alone, as on a later start-up.
+  UseQuickConfiguration(*fonts, *configured);
   return FontStart::Full;
 }
 

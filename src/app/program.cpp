@@ -14,7 +14,11 @@ void SetUpApplication(const char* desktopFileName) {
   QApplication::setApplicationName(QStringLiteral("Orvanta"));
   QGuiApplication::setDesktopFileName(QString::fromUtf8(desktopFileName));
   QApplication::setWindowIcon(ProgramIcon());
-  GameFontFamily();  // the face chosen before any widget asks for it
+  // Every widget draws in the game's face unless given another size of it:
+  // the tooltips and any widget without a font of its own too, so that no
+  // text is left to the platform's generic "Sans Serif", whose face depends
+  // on which fonts fontconfig was given.
+  QApplication::setFont(GameFont(9));
 }
 
 int RunProgram(QApplication& app, Form1& form) {

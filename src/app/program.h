@@ -8,8 +8,9 @@ namespace orvanta::ui {
 
 class Form1;
 
-// Names the application, sets its icon and desktop id, and maps the game's
-// face; call it right after the QApplication is created.
+// Names the application, sets its icon and desktop id, and makes the game's
+// face the application's font; call it right after the QApplication is
+// created.
 void SetUpApplication(const char* desktopFileName);
 
 // Shows the started main window centred on the screen and runs until the

@@ -5,12 +5,21 @@
 // fall back to Chinese forms.
 
 #include <QFont>
+#include <array>
+#include <string_view>
 
 class QString;
 
 namespace orvanta::ui {
 
-inline constexpr char16_t kGameFontFamily[] = u"ＭＳ Ｐゴシック";
+// The families the game may draw with, best first, in UTF-8: its own face,
+// then the Japanese Gothics that stand in for it. The start-up looks them up
+// in this order too, so that it remembers the face the game will ask for.
+inline constexpr std::array<std::string_view, 4> kGameFaceFamilies = {"ＭＳ Ｐゴシック", "IPAPGothic", "IPAGothic",
+                                                                      "Noto Sans CJK JP"};
+
+// The game's own face, the first of them.
+QString GameFaceName();
 
 // The family the game's fonts use, chosen once from the installed fonts;
 // call it only once the application exists (main does, before any widget).
