@@ -22,25 +22,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from checks import check, exit_status  # noqa: E402
+from process_table import processes_with  # noqa: E402
 from x_server import start_x_server  # noqa: E402
-
-
-def processes_with(marker):
-    """The processes (pid, command line) whose environment holds marker."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                environment = f.read()
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-        except OSError:  # gone, or not ours to read
-            continue
-        if marker.encode() in environment:
-            found.append((int(entry), command))
-    return found
 
 
 def window_mapped(display, name, timeout=30):
