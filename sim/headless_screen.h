@@ -24,6 +24,7 @@ class HeadlessScreen final : public Screen {
   void SetYearLabel(const std::u32string&) override { ++calls_; }
   void SetSeasonLabel(const std::u32string&) override { ++calls_; }
   void SetTurnCaption(const std::u32string&) override { ++calls_; }
+  void AnnounceTurn(const std::u32string&) override { ++calls_; }
   void SetOwnerLabel(int province, const std::u32string&) override;
   void SetTroopLabel(int province, const std::u32string&) override;
 

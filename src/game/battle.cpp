@@ -8,6 +8,7 @@
 
 #include "module1.h"
 #include "random.h"
+#include "texts.h"
 
 namespace orvanta {
 
@@ -51,6 +52,25 @@ bool Battle::FightRound() {
   ++roundCount_;
   return roundCount_ > roundLimit_ || s.Soldiers[a] == 0 || s.Soldiers[d] == 0;
 }
+
+bool Battle::CastleFalls() const {
+  return AttackerStrength() >= kBattleScale && DefenderStrength() < kBattleScale;
+}
+
+std::u32string Battle::OpeningText() const {
+  return names_.attackerCastle + U" " + names_.attackerName + U" 兵" + DecimalText(ShownCount(AttackerStrength())) +
+         U" 対 " + names_.defenderCastle + U" " + names_.defenderName + U" 兵" +
+         DecimalText(ShownCount(DefenderStrength()));
+}
+
+std::u32string Battle::ResultText() const {
+  const std::u32string counts = U"残る兵 " + names_.attackerName + U" " + DecimalText(ShownCount(AttackerStrength())) +
+                                U"、" + names_.defenderName + U" " + DecimalText(ShownCount(DefenderStrength())) + U"。";
+  if (CastleFalls()) return counts + names_.defenderCastle + U"は" + names_.attackerName + U"が奪いました";
+  return counts + names_.defenderCastle + U"は" + names_.defenderName + U"が守りました";
+}
+
+int ShownCount(int strength) { return strength / 10 * 10; }
 
 void FightToTheEnd(Battle& battle) {
   battle.Open();

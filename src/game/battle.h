@@ -39,6 +39,17 @@ class Battle {
   int AttackerStrength() const;
   int DefenderStrength() const;
 
+  // Whether the castle falls to the attacker when the battle stops now: the
+  // attacker keeps at least one troop and the defender none.
+  bool CastleFalls() const;
+
+  // What a listener hears as the window opens: each side's castle, name and
+  // count, the attacker first ("姫路 羽柴秀吉 兵3500 対 京 明智光秀 兵1400").
+  std::u32string OpeningText() const;
+  // What a listener hears once the battle has stopped: the counts left on
+  // each side and who holds the castle now.
+  std::u32string ResultText() const;
+
   // Damage dealt with random fraction r by a side of the given ability, guns
   // and training: Int(r * (ability * 6 + guns / 3 + training / 5)).
   static int Damage(double r, int ability, int guns, int training);
@@ -50,6 +61,10 @@ class Battle {
   int roundCount_ = 0;
   int roundLimit_ = 0;
 };
+
+// The count the battle window shows for a battle strength: rounded down to
+// tens, so that it does not flicker in its last digit.
+int ShownCount(int strength);
 
 // Opens the battle and fights rounds until it stops, with no delay.
 void FightToTheEnd(Battle& battle);

@@ -57,10 +57,11 @@ void Game::LaunchAttack() {
   s.Rice[from] = static_cast<std::int16_t>(s.Rice[from] - s.Soldiers[from]);
   ToBattleStrengths(s);
   screen_.FightBattle(battle);
+  const bool taken = battle.CastleFalls();
   ToTroopStrengths(s);
 
   if (s.Soldiers[from] == 0) return;  // failed, also when both sides fell
-  if (s.Soldiers[to] == 0) OccupyProvince();
+  if (taken) OccupyProvince();
 
   screen_.SetOwnerLabel(to, OwnerShortName(s, to));
   screen_.SetTroopLabel(to, DecimalText(s.Soldiers[to]));

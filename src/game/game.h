@@ -86,6 +86,9 @@ class Game : public GameInput {
   LegalMoves PlayersTurnMoves() const;
   void RefreshMap();
   void RefreshStatus();
+  // Tells a listener that the player's province has come up: the year and
+  // season first when they changed since the player's last turn.
+  void AnnouncePlayersTurn(const std::u32string& caption);
 
   // --- Calendar and succession ---------------------------------------------
   void AdvanceCalendar();
@@ -131,6 +134,9 @@ class Game : public GameInput {
   int turnDepth_ = 0;
   bool computerTurnPending_ = false;
   bool over_ = false;
+  // The year and season of the player's last turn, as announced (0: none yet).
+  int heardYear_ = 0;
+  int heardSeason_ = 0;
 };
 
 }  // namespace orvanta

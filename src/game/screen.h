@@ -61,6 +61,12 @@ class Screen {
   // Shows the troops of province 1..14 under its castle.
   virtual void SetTroopLabel(int province, const std::u32string& text) = 0;
 
+  // Tells a listener that one of the player's provinces has come up: `text`
+  // is what is to be heard as the turn starts, with no key pressed (the year
+  // and season when they changed since the player's last turn, then the turn
+  // caption). Called once the turn's legal moves are shown.
+  virtual void AnnounceTurn(const std::u32string& text) = 0;
+
   // Enables exactly the castle and command buttons of `moves`.
   virtual void ShowLegalMoves(const LegalMoves& moves) = 0;
   // Colours the castle of the acting province red and every other castle in

@@ -22,6 +22,7 @@ void Game::StartNewGame() {
   setUp_ = true;
   over_ = false;
   computerTurnPending_ = false;
+  heardYear_ = heardSeason_ = 0;
   screen_.SetComputerClock(false);
   random_.SeedFromClock();
   state_ = Module1{};
@@ -115,8 +116,8 @@ void Game::NextTurn() {
   s.Acted[p] = 1;
   s.ActingDaimyo = static_cast<std::uint8_t>(s.Owner[p]);
 
-  screen_.SetTurnCaption(std::u32string(CastleName(p)) + U" " + s.DaimyoName[s.ActingDaimyo] +
-                         U"の戦略");
+  const std::u32string caption = std::u32string(CastleName(p)) + U" " + s.DaimyoName[s.ActingDaimyo] + U"の戦略";
+  screen_.SetTurnCaption(caption);
   screen_.ShowActingCastle(p);
 
   if (s.ActingDaimyo != s.PlayerDaimyo) {
@@ -130,6 +131,18 @@ void Game::NextTurn() {
   screen_.SetComputerClock(false);
   RefreshStatus();
   screen_.ShowLegalMoves(PlayersTurnMoves());
+  AnnouncePlayersTurn(caption);
+}
+
+void Game::AnnouncePlayersTurn(const std::u32string& caption) {
+  const Module1& s = state_;
+  std::u32string text = caption;
+  if (s.Year != heardYear_ || s.Season != heardSeason_) {
+    text = DecimalText(s.Year) + U"年 " + SeasonText(s.Season) + U"、" + caption;
+  }
+  heardYear_ = s.Year;
+  heardSeason_ = s.Season;
+  screen_.AnnounceTurn(text);
 }
 
 void Game::RefreshMap() { screen_.RefreshMap(MapViewOf(state_)); }

@@ -216,7 +216,9 @@ class Player:
     def read_battle(self, window):
         names = {}
         order = [node.name for node in self.bus.find_all(window, "label")]
-        if len(order) == 6 and order not in self.battle_orders:
+        # A window that closes while it is read leaves its last labels
+        # without names: such a read says nothing about the order.
+        if len(order) == 6 and all(order) and order not in self.battle_orders:
             self.battle_orders.append(order)
         self.battle_windows_seen.append(named_objects_beyond_controls(self.bus, window))
         for node in self.bus.find_all(window, "label"):

@@ -209,5 +209,41 @@ TEST_F(BattleTest, FoughtAtOnceTheBattleStopsAfterTheLimit) {
   EXPECT_EQ(s.Soldiers[9], 10000 - 16 * 21);
 }
 
+
+// --- What a listener hears of a battle ---------------------------------------
+
+TEST_F(BattleTest, TheOpeningNamesTheAttackerFirstWithTheCountsAsShown) {
+  Attacker(3500, 9, 100, 100);
+  Defender(1409, 1, 0, 0);
+  const Battle battle(s, rng);
+  EXPECT_EQ(Utf8(battle.OpeningText()), "姫路 羽柴秀吉 兵3500 対 京 明智光秀 兵1400");
+}
+
+struct ResultCase {
+  int attacker, defender;  // battle strengths when the battle stops
+  bool falls;
+  const char* text;
+};
+
+class BattleResult : public BattleTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(BattleResult, SaysTheCountsLeftAndWhoHoldsTheCastle) {
+  const ResultCase& c = GetParam();
+  Attacker(c.attacker, 9, 100, 100);
+  Defender(c.defender, 1, 0, 0);
+  const Battle battle(s, rng);
+  EXPECT_EQ(battle.CastleFalls(), c.falls);
+  EXPECT_EQ(Utf8(battle.ResultText()), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BattleResult,
+    ::testing::Values(
+        ResultCase{2865, 0, true, "残る兵 羽柴秀吉 2860、明智光秀 0。京は羽柴秀吉が奪いました"},
+        ResultCase{100, 0, true, "残る兵 羽柴秀吉 100、明智光秀 0。京は羽柴秀吉が奪いました"},  // one troop is enough
+        ResultCase{0, 500, false, "残る兵 羽柴秀吉 0、明智光秀 500。京は明智光秀が守りました"},
+        ResultCase{0, 0, false, "残る兵 羽柴秀吉 0、明智光秀 0。京は明智光秀が守りました"},  // both fell
+        ResultCase{1200, 800, false, "残る兵 羽柴秀吉 1200、明智光秀 800。京は明智光秀が守りました"}));  // the round limit
+
 }  // namespace
 }  // namespace orvanta_test

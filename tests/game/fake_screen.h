@@ -98,6 +98,7 @@ class FakeScreen final : public orvanta::Screen {
     ownerLabelWrites = troopLabelWrites = 0;
     endProgramCount = legalMovesShown = 0;
     messages.clear();
+    announcements.clear();
     battles.clear();
     endScreens.clear();
     events.clear();
@@ -141,6 +142,11 @@ class FakeScreen final : public orvanta::Screen {
     ++troopLabelWrites;
     troopLabel.at(static_cast<std::size_t>(province)) = Utf8(text);
     Log("Troops " + std::to_string(province) + " " + Utf8(text));
+  }
+
+  void AnnounceTurn(const std::u32string& text) override {
+    announcements.push_back(Utf8(text));
+    Log("Announce " + announcements.back());
   }
 
   void ShowLegalMoves(const orvanta::LegalMoves& moves) override {
@@ -233,6 +239,7 @@ class FakeScreen final : public orvanta::Screen {
   int legalMovesShown = 0;
 
   std::vector<std::string> messages;
+  std::vector<std::string> announcements;  // the player's turns as announced
   std::vector<BattleEntry> battles;
   std::vector<EndScreenEntry> endScreens;
   std::vector<std::string> events;

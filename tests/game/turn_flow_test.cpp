@@ -328,6 +328,54 @@ TEST_F(TurnFlowTest, EachProvinceOfThePlayerHasItsOwnTurn) {
   EXPECT_EQ(screen.turnCaption, "岐阜 明智光秀の戦略");
 }
 
+// --- What a listener hears as the player's turn starts ----------------------
+
+TEST_F(TurnFlowTest, TheFirstTurnIsAnnouncedWithTheYearAndSeasonAfterItsButtonsAreShown) {
+  rng.Add({Province(3)});
+  game.CastleClicked(2);  // 徳川家康, whose 浜松 comes up first
+  ASSERT_EQ(screen.announcements, std::vector<std::string>{"1582年 夏、浜松 徳川家康の戦略"});
+  // Announced last, once the turn's caption and buttons are in place.
+  EXPECT_GT(screen.IndexOf("Announce 1582年 夏、浜松 徳川家康の戦略"), screen.IndexOf("Caption 浜松 徳川家康の戦略"));
+  EXPECT_EQ(screen.events.back(), "Announce 1582年 夏、浜松 徳川家康の戦略");
+  EXPECT_EQ(screen.commandEnabled[7], std::optional<bool>(true));
+}
+
+TEST_F(TurnFlowTest, ComputerTurnsAreNotAnnounced) {
+  rng.Add({Province(7)});
+  game.CastleClicked(0);  // 明智光秀; 常陸, a computer's, comes up first
+  EXPECT_TRUE(screen.announcements.empty());
+  EXPECT_TRUE(game.ComputerTurnPending());
+}
+
+TEST_F(TurnFlowTest, ASecondTurnInTheSameSeasonIsAnnouncedByItsCaptionAlone) {
+  BeginPlay(1);
+  SetOwner(2, 1);
+  rng.Add({Province(1), Province(1)});
+  rules.NextTurn();
+  game.CommandClicked(orvanta::Command::Pass);
+  EXPECT_EQ(screen.announcements,
+            (std::vector<std::string>{"1582年 夏、京 明智光秀の戦略", "岐阜 明智光秀の戦略"}));
+}
+
+TEST_F(TurnFlowTest, ANewSeasonOrYearIsAnnouncedAgain) {
+  BeginPlay(1);
+  rng.Add({Province(1)});
+  rules.NextTurn();
+  // Every province has acted: the next turn opens the autumn.
+  ActedAllBut({});
+  rng.Add({Province(1)});
+  rules.NextTurn();
+  ASSERT_EQ(screen.announcements.size(), 2u);
+  EXPECT_EQ(screen.announcements[1], "1582年 秋、京 明智光秀の戦略");
+  // A new game forgets what was heard: its first turn names the year and
+  // season again, though they are the same as before.
+  game.StartNewGame();
+  rng.Add({Province(1)});
+  game.CastleClicked(0);
+  ASSERT_EQ(screen.announcements.size(), 3u);
+  EXPECT_EQ(screen.announcements[2], "1582年 夏、京 明智光秀の戦略");
+}
+
 // --- The computer's clock ------------------------------------------------------
 
 TEST_F(TurnFlowTest, TickBeforeTheChoiceDoesNothing) {

@@ -171,6 +171,10 @@ class FormEndTest : public QObject {
                qPrintable(QStringLiteral("%1: drawn to %2, expected about %3")
                               .arg(lines[i]).arg(rightmost - area.left()).arg(advance)));
     }
+    // A screen reader speaks the window's title and description as it
+    // opens: the result, its lines as one sentence.
+    QCOMPARE(form_->accessibleDescription(), lines.join(QLatin1Char(' ')));
+
     // Nothing of the text below its last line, down to the window's bottom.
     for (int y = area.top() + int(lines.size()) * spacing; y < image.height(); ++y) {
       for (int x = area.left(); x <= area.right(); ++x) {

@@ -567,6 +567,45 @@ class FormSensouTest : public QObject {
     }
   }
 
+  // A screen reader speaks the window's description as it opens, and the
+  // label the focus lands on when the battle stops: one sentence each, and
+  // nothing in between.
+  void aScreenReaderHearsTheOpeningAndTheResult_data() {
+    QTest::addColumn<bool>("keyInThePause");
+    QTest::newRow("closing pause") << false;
+    QTest::newRow("a key in the pause: one more round") << true;
+  }
+  void aScreenReaderHearsTheOpeningAndTheResult() {
+    QFETCH(bool, keyInThePause);
+    PrepareLongBattle();
+    QCOMPARE(form_->accessibleDescription(), QStringLiteral("浜松 羽柴秀吉 兵5000 対 常陸 長宗我部元親 兵300"));
+    Open();
+    QWidget* focusAtOpening = form_->focusWidget();
+    while (form_->Timer1->interval() < 1000) {
+      QCOMPARE(form_->focusWidget(), focusAtOpening);
+      form_->BattleRound();
+    }
+    if (keyInThePause) {
+      // The twin fights the extra round too.
+      Draws({0.9, 0.1});
+      twin_->Round();
+      QTest::keyClick(form_->focusWidget(), Qt::Key_Tab);
+      QCOMPARE(form_->Timer1->interval(), 1);
+      form_->BattleRound();
+      QCOMPARE(form_->Timer1->interval(), 1000);
+    }
+    auto* line = qobject_cast<QLabel*>(form_->focusWidget());
+    QVERIFY(line);
+    QCOMPARE(form_->findChildren<QLabel*>(QStringLiteral("ResultLine")).size(), 1);
+    const bool taken = twin_->Attacker() >= 100 && twin_->Defender() < 100;
+    const QString expected = QStringLiteral("残る兵 羽柴秀吉 %1、長宗我部元親 %2。常陸は%3")
+                                 .arg(Shown(twin_->Attacker()), Shown(twin_->Defender()),
+                                      taken ? QStringLiteral("羽柴秀吉が奪いました") : QStringLiteral("長宗我部元親が守りました"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), expected);
+    // It shows nothing: the window looks as it did.
+    QVERIFY(line->text().isEmpty());
+  }
+
   // The counts are read as they stand whenever a screen reader asks, though
   // their changes are not announced round by round (the test on the real
   // accessibility bus counts the events of a battle).

@@ -349,8 +349,10 @@ class KeyboardPlayTest : public QObject {
       QTest::keyClick(command, Qt::Key_Space);
     }
     QCOMPARE(state_.CurrentProvince, 1);
-    QCoreApplication::processEvents();
-    QCOMPARE(Focus(), form_->Command1[expected]);
+    // A focus already on that command rests on the window for a moment and
+    // comes back, so that a screen reader hears the new turn on it.
+    QTRY_COMPARE(form_->Command1[expected]->accessibleDescription(), QStringLiteral("京 徳川家康の戦略"));
+    QTRY_COMPARE(Focus(), form_->Command1[expected]);
     QCOMPARE(FocusShown(), shown);
     if (!shown) {
       // A player who only clicked sees it with the first key.
@@ -359,6 +361,77 @@ class KeyboardPlayTest : public QObject {
       QVERIFY(ui::ShowsKeyboardFocus(form_->Command1[expected]));
       QCOMPARE(state_.CurrentProvince, 1);  // and nothing was pressed
     }
+  }
+
+  // Whatever the player did with the keys while the computer played, the
+  // player's next turn starts on the command pressed last.
+  void thePlayersTurnStartsOnTheCommandPressedLast_data() {
+    QTest::addColumn<QList<int>>("keys");  // pressed while the computer plays
+    QTest::newRow("Tab to the home-page link") << QList<int>{Qt::Key_Tab};
+    QTest::newRow("Shift+Tab to the help link") << QList<int>{Qt::Key_Backtab};
+    QTest::newRow("Tab twice: the help link") << QList<int>{Qt::Key_Tab, Qt::Key_Tab};
+    QTest::newRow("an arrow on the window") << QList<int>{Qt::Key_Right};
+    QTest::newRow("nothing") << QList<int>{};
+  }
+  void thePlayersTurnStartsOnTheCommandPressedLast() {
+    QFETCH(QList<int>, keys);
+    StartThePlayersTurn();
+    ShowTheFocus();
+    QVERIFY(TabTo(form_->Command1[7]));
+    // パス is pressed, and 京, a computer's, comes up: every control is
+    // disabled but the links. Its clock is held, the turns are played below.
+    random_.Add({0.0});
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    QCOMPARE(state_.CurrentProvince, 1);
+    form_->Timer1->stop();
+    QCoreApplication::processEvents();
+    QCOMPARE(Focus(), form_.get());
+    for (int key : keys) QTest::keyClick(KeyTarget(form_.get()), static_cast<Qt::Key>(key));
+    if (!keys.isEmpty() && keys.first() != Qt::Key_Right) {
+      QVERIFY(Focus() == form_->Image1[0] || Focus() == form_->Image1[1]);
+    }
+    LegalMoves turn;
+    turn.commands.fill(true);
+    turn.castles[2] = true;
+    form_->ShowLegalMoves(turn);
+    form_->AnnounceTurn(U"1583年 春、浜松 徳川家康の戦略");
+    QTRY_COMPARE(form_->Command1[7]->accessibleDescription(), QStringLiteral("1583年 春、浜松 徳川家康の戦略"));
+    QTRY_COMPARE(Focus(), form_->Command1[7]);
+    // Enter now passes, and does not open a link.
+    LinkCatcher links;
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    QVERIFY(links.urls.isEmpty());
+  }
+
+  // The announcement is heard once: the description goes when the focus does.
+  void theTurnsAnnouncementLeavesWithTheFocus() {
+    StartThePlayersTurn();
+    QWidget* landed = Focus();
+    QVERIFY(landed == form_->Command1[0]);
+    QCOMPARE(landed->accessibleDescription(), QStringLiteral("1582年 夏、浜松 徳川家康の戦略"));
+    ShowTheFocus();
+    QTest::keyClick(Focus(), Qt::Key_Tab);
+    QCOMPARE(landed->accessibleDescription(), QString());
+    QCOMPARE(Focus()->accessibleDescription(), QString());
+  }
+
+  // S reads the status panel on the control that has the focus, which keeps
+  // its own description once the focus moves on.
+  void sReadsTheStatusPanelWhereTheFocusIs() {
+    StartThePlayersTurn();
+    ShowTheFocus();
+    QPushButton* gifu = form_->Command2[1];
+    QVERIFY(TabTo(gifu));
+    const QString own = gifu->accessibleDescription();
+    QVERIFY(!own.isEmpty());
+    QTest::keyClick(gifu, Qt::Key_S);
+    QTRY_COMPARE(Focus(), gifu);
+    const QString reading = gifu->accessibleDescription();
+    QVERIFY2(reading.startsWith(QStringLiteral("国の状況 城 浜松 大名 徳川家康 石高 ")), qPrintable(reading));
+    QVERIFY2(reading.contains(QStringLiteral(" 鉄砲 ")), qPrintable(reading));
+    QCOMPARE(state_.CurrentProvince, 3);  // nothing was pressed
+    QTest::keyClick(gifu, Qt::Key_Tab);
+    QCOMPARE(gifu->accessibleDescription(), own);
   }
 
   void arrowKeysMoveWithinTheGrids_data() {
@@ -570,8 +643,11 @@ class KeyboardPlayTest : public QObject {
     bool moveDue = false;
     std::function<void()> move;
     auto waiting = [&] {
+      // On the player's turn the focus may rest on the window for a moment
+      // before it lands (anew) on a command.
       return !QApplication::activeModalWidget() && !form.TheGame().TurnRunning() && !form.TheGame().Over() &&
-             QApplication::activeWindow() == &form && (state.GameStarted == 0 || !form.Timer1->isActive());
+             QApplication::activeWindow() == &form &&
+             (state.GameStarted == 0 || (!form.Timer1->isActive() && form.focusWidget() != &form));
     };
     QObject::connect(&player, &QTimer::timeout, [&] {
       if (moveDue || QApplication::activeModalWidget() || form.TheGame().TurnRunning() || form.TheGame().Over()) return;

@@ -1,5 +1,6 @@
 #include "keyboard.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -12,6 +13,11 @@
 
 namespace orvanta::ui {
 namespace {
+
+// How long the focus rests on the window before it returns to a control that
+// had it, so that a screen reader sees it arrive anew: it ignores a focus
+// that leaves and comes back before it has looked.
+constexpr int kRefocusPauseMs = 150;
 
 bool IsModifier(int key) {
   switch (key) {
@@ -77,12 +83,14 @@ QPushButton* NearestInDirection(const std::vector<QPushButton*>& buttons, const 
 }  // namespace
 
 KeyboardPlay::KeyboardPlay(QWidget* window, std::span<QPushButton* const> castles,
-                           std::span<QPushButton* const> commands, std::span<QWidget* const> links)
+                           std::span<QPushButton* const> commands, std::span<QWidget* const> links,
+                           QWidget* statusPanel)
     : QObject(window),
       window_(window),
       castles_(castles.begin(), castles.end()),
       commands_(commands.begin(), commands.end()),
-      commandStyle_(std::make_unique<FocusFrameStyle>()) {
+      commandStyle_(std::make_unique<FocusFrameStyle>()),
+      statusPanel_(statusPanel) {
   // West to east is left to right on the map, along the chain of islands
   // from Kyushu to the north-east; of two castles above each other the
   // northern one comes first.
@@ -133,6 +141,12 @@ KeyboardPlay::~KeyboardPlay() {
 
 bool KeyboardPlay::FocusShown() const { return window_->testAttribute(Qt::WA_KeyboardFocusChange); }
 
+void KeyboardPlay::PlayersTurnStarted(const QString& announcement) {
+  turnAnnouncement_ = announcement;
+  turnStarts_ = true;
+  PlaceFocusSoon();
+}
+
 bool KeyboardPlay::IsControl(const QObject* object) const {
   return std::find(order_.begin(), order_.end(), object) != order_.end();
 }
@@ -145,6 +159,7 @@ bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusOut:
       // A control loses the focus while disabled only because it was disabled.
       if (!static_cast<QWidget*>(watched)->isEnabled()) disabledWithFocus_ = static_cast<QWidget*>(watched);
+      if (watched == speaking_) RestoreDescription();
       break;
     case QEvent::KeyPress:
       if (KeyPressed(static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event))) return true;
@@ -175,6 +190,11 @@ bool KeyboardPlay::KeyPressed(QWidget* receiver, const QKeyEvent& key) {
   if (!FocusShown()) {
     // The first key shows where the focus is, and does nothing else.
     ShowFocus();
+    return true;
+  }
+  // S reads the status panel where the focus is, on any control.
+  if (key.key() == Qt::Key_S && key.modifiers() == Qt::NoModifier && IsControl(receiver)) {
+    if (!key.isAutoRepeat()) SpeakOnArrival(receiver, StatusReading());
     return true;
   }
   auto* button = qobject_cast<QPushButton*>(receiver);
@@ -221,9 +241,10 @@ void KeyboardPlay::PlaceFocusSoon() {
 
 void KeyboardPlay::PlaceFocus() {
   const bool pressed = pressed_;
-  pressed_ = false;
+  const bool turnStarts = turnStarts_;
+  pressed_ = turnStarts_ = false;
   QWidget* current = window_->focusWidget();
-  if (!pressed && current && current->isEnabled() && IsControl(current)) {
+  if (!pressed && !turnStarts && current && current->isEnabled() && IsControl(current)) {
     focus_ = current;
     return;
   }
@@ -232,8 +253,53 @@ void KeyboardPlay::PlaceFocus() {
   if (!target) target = pressed && current && current->isEnabled() && IsControl(current) ? current : nullptr;
   if (!target) target = FirstEnabled(castles_);
   if (!target) target = window_;
-  target->setFocus(Qt::OtherFocusReason);
+  if (turnStarts && target != window_) {
+    SpeakOnArrival(target, turnAnnouncement_);
+  } else {
+    target->setFocus(Qt::OtherFocusReason);
+  }
   focus_ = target;
+}
+
+void KeyboardPlay::SpeakOnArrival(QWidget* target, const QString& text) {
+  const bool there = window_->focusWidget() == target;
+  // Leaving first gives back the description of an earlier announcement.
+  if (there) window_->setFocus(Qt::OtherFocusReason);
+  RestoreDescription();
+  speaking_ = target;
+  ownDescription_ = target->accessibleDescription();
+  announcement_ = text;
+  target->setAccessibleDescription(text);
+  if (!there) {
+    target->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  QTimer::singleShot(kRefocusPauseMs, target, [this, target] {
+    // Unless the player or the turn has moved the focus on meanwhile.
+    if (speaking_ == target && window_->focusWidget() == window_ && target->isEnabled()) {
+      target->setFocus(Qt::OtherFocusReason);
+    }
+  });
+}
+
+void KeyboardPlay::RestoreDescription() {
+  if (!speaking_) return;
+  QPointer<QWidget> widget = speaking_;
+  speaking_ = nullptr;
+  // A description that the window has renewed meanwhile (a castle's owner
+  // and troops) is kept.
+  if (widget->accessibleDescription() == announcement_) widget->setAccessibleDescription(ownDescription_);
+}
+
+QString KeyboardPlay::StatusReading() const {
+  QStringList parts;
+  QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(statusPanel_);
+  if (!panel) return {};
+  parts << panel->text(QAccessible::Name);
+  for (int i = 0; i < panel->childCount(); ++i) {
+    if (QAccessibleInterface* child = panel->child(i)) parts << child->text(QAccessible::Name);
+  }
+  return parts.join(QLatin1Char(' '));
 }
 
 }  // namespace orvanta::ui

@@ -12,10 +12,17 @@
 // focus is and does nothing else: no control acts on Space or Enter while the
 // player cannot see which one has the focus.
 //
-// When one of the player's provinces comes up, the focus waits on the command
-// pressed last, by key or by mouse, if it is enabled, else on the first
-// enabled command; after a castle or a command was pressed it goes there even
-// from another control. While the computer plays it rests on the window.
+// When one of the player's provinces comes up, the focus goes to the command
+// pressed last, by key or by mouse, if it is enabled, else to the first
+// enabled command, wherever the player left it while the computer played;
+// after a castle or a command was pressed it goes there even from another
+// control. While the computer plays it rests on the window.
+//
+// A screen reader speaks what the focus lands on: its name, role and
+// description. The turn's announcement is the description of the command the
+// focus lands on as the turn starts, and S reads the status panel the same
+// way on the control that has the focus. Such a description is taken back as
+// soon as the focus leaves, so it is heard once.
 
 #include <QObject>
 #include <QPointer>
@@ -36,12 +43,18 @@ class KeyboardPlay : public QObject {
  public:
   // Sets up the focus order and keys of window's castle buttons (any order),
   // command buttons (in button order) and links; owned by window.
+  // `statusPanel` is read aloud by the S key.
   KeyboardPlay(QWidget* window, std::span<QPushButton* const> castles,
-               std::span<QPushButton* const> commands, std::span<QWidget* const> links);
+               std::span<QPushButton* const> commands, std::span<QWidget* const> links,
+               QWidget* statusPanel);
   ~KeyboardPlay() override;
 
   // Whether the focus frame is shown (a key has been pressed).
   bool FocusShown() const;
+
+  // One of the player's provinces has come up: the focus goes to the
+  // commands, and `announcement` is heard as it lands there.
+  void PlayersTurnStarted(const QString& announcement);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +71,14 @@ class KeyboardPlay : public QObject {
   // control and nothing was pressed since the last time.
   void PlaceFocus();
   void PlaceFocusSoon();
+  // Moves the focus to target with `text` as its description, so that a
+  // screen reader speaks it; a target that has the focus already gets it
+  // anew after a short pause on the window.
+  void SpeakOnArrival(QWidget* target, const QString& text);
+  // Gives the control that spoke an announcement its own description back.
+  void RestoreDescription();
+  // The status panel as a screen reader reads it, in one line.
+  QString StatusReading() const;
   bool IsControl(const QObject* object) const;
 
   QWidget* window_;
@@ -69,8 +90,14 @@ class KeyboardPlay : public QObject {
   QWidget* focus_ = nullptr;                   // where the focus was last seen or put
   QWidget* disabledWithFocus_ = nullptr;       // a control disabled while it had the focus
   QPushButton* lastCommand_ = nullptr;         // the command pressed last
+  QWidget* statusPanel_ = nullptr;
+  QPointer<QWidget> speaking_;   // holds an announcement as its description
+  QString ownDescription_;       // speaking_'s description before it
+  QString announcement_;         // what speaking_ was given to say
+  QString turnAnnouncement_;     // to be heard when the focus lands on the turn
   bool placing_ = false;  // a PlaceFocus is queued
   bool pressed_ = false;  // a castle or command was pressed since the last PlaceFocus
+  bool turnStarts_ = false;  // a player's turn has started since the last PlaceFocus
 };
 
 }  // namespace orvanta::ui

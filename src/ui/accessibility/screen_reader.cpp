@@ -14,14 +14,14 @@ constexpr char kDecoration[] = "orvantaDecoration";
 constexpr char kTopToBottom[] = "orvantaTopToBottom";  // 1: children in place order, 2: also a group
 constexpr char kQuietCaption[] = "orvantaQuietCaption";
 
-// A label that shows neither text nor picture says nothing (the icon place
-// of a message box without an icon).
+// A label that shows neither text nor picture and has no name says nothing
+// (the icon place of a message box without an icon).
 bool ShowsNothing(const QWidget* widget) {
   if (const auto* picture = qobject_cast<const BandedPicture*>(widget); picture && picture->DrawsInBands()) {
     return false;
   }
   const auto* label = qobject_cast<const QLabel*>(widget);
-  return label && label->text().isEmpty() && label->pixmap().isNull();
+  return label && label->text().isEmpty() && label->pixmap().isNull() && label->accessibleName().isEmpty();
 }
 
 // A window or container read without its decorations, and, where asked,
@@ -135,11 +135,6 @@ void SetDescriptionIfChanged(QWidget* widget, const QString& description) {
 void MakeQuietLabel(QLabel* label, const QString& caption) {
   label->setProperty(kQuietCaption, caption);
   label->setAccessibleName(caption);
-}
-
-void AnnounceQuietLabel(QLabel* label) {
-  QAccessibleEvent event(label, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&event);
 }
 
 QString SpokenCaption(const QString& caption) {

@@ -3,9 +3,10 @@
 // own role (push button, label, picture, link); the windows give the ones
 // whose text alone does not say what they are a Japanese name that does
 // ("石高 30" rather than "30") through these functions. A name that changes
-// is announced to the accessibility bus by Qt (a name-changed event), so the
-// turn caption, the year and the season are reported to a screen reader as
-// soon as they change.
+// is announced to the accessibility bus by Qt (a name-changed event); a
+// screen reader such as Orca speaks only what the focus lands on and the
+// windows that open, so what must be heard is put there (see KeyboardPlay,
+// the battle and end windows).
 //
 // Decorations (the white strip behind the links, the link highlight, the
 // panel's separator line, the battle window's frames and bars) are left out
@@ -38,12 +39,9 @@ void SetNameIfChanged(QWidget* widget, const QString& name);
 void SetDescriptionIfChanged(QWidget* widget, const QString& description);
 
 // A label read as caption and its current text ("攻撃側の兵 4500") whenever a
-// screen reader asks, whose changes of text are not announced by themselves:
-// AnnounceQuietLabel tells the bus when the text is worth hearing. For a
-// number that changes many times a second. Call before the label is first read.
+// screen reader asks, whose changes of text are not announced: for a number
+// that changes many times a second. Call before the label is first read.
 void MakeQuietLabel(QLabel* label, const QString& caption);
-// Announces the quiet label's name as it now reads.
-void AnnounceQuietLabel(QLabel* label);
 
 // A command caption as it is read out: without the ideographic spaces that
 // spread it over the button ("開　墾" is read "開墾").

@@ -106,7 +106,7 @@ Form1::Form1(QWidget* parent)
   BuildRightColumn();
   // The links from left to right: the home page, then the help.
   const std::array<QWidget*, 2> links = {Image1[1], Image1[0]};
-  new KeyboardPlay(this, Command2, Command1, links);
+  keyboard_ = new KeyboardPlay(this, Command2, Command1, links, Picture1[0]);
   NameControls();
 }
 

@@ -29,6 +29,7 @@ namespace orvanta::ui {
 class RasterRect;
 class PictureLabel;
 class CastleButtonStyle;
+class KeyboardPlay;
 
 class Form1 : public QWidget, public Screen {
   Q_OBJECT
@@ -54,6 +55,7 @@ class Form1 : public QWidget, public Screen {
   void SetTurnCaption(const std::u32string& text) override;
   void SetOwnerLabel(int province, const std::u32string& text) override;
   void SetTroopLabel(int province, const std::u32string& text) override;
+  void AnnounceTurn(const std::u32string& text) override;
   void ShowLegalMoves(const LegalMoves& moves) override;
   void ShowActingCastle(int province) override;
   void SetComputerClock(bool running) override;
@@ -109,6 +111,7 @@ class Form1 : public QWidget, public Screen {
   void NameStatus(const StatusView& status);
 
   GameInput* input_ = nullptr;  // the rules, once Start has run
+  KeyboardPlay* keyboard_ = nullptr;  // owned by the window
   TwipScale scale_;
   std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
   QList<QUrl> pendingLinkFailures_;  // links whose opener failed, still to be told

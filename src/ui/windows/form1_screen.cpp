@@ -8,6 +8,7 @@
 #include "form1.h"
 #include "form_end.h"
 #include "form_sensou.h"
+#include "keyboard.h"
 #include "modal.h"
 #include "qtext.h"
 
@@ -35,6 +36,8 @@ void Form1::SetTroopLabel(int province, const std::u32string& text) {
   shownMap_.troops[province] = text;
   NameMap();
 }
+
+void Form1::AnnounceTurn(const std::u32string& text) { keyboard_->PlayersTurnStarted(ToQString(text)); }
 
 void Form1::ShowLegalMoves(const LegalMoves& moves) {
   for (int p = 1; p <= kProvinceCount; ++p) Command2[p - 1]->setEnabled(moves.castles[p]);

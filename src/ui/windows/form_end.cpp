@@ -95,6 +95,11 @@ void FormEnd::ShowResult(Outcome outcome, const QString& text) {
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Label1->setText(lines);
   Image1[outcome == Outcome::Victory ? 0 : 1]->show();
+  // A screen reader speaks the window's title and description as it opens:
+  // the result, its lines run together as one sentence.
+  QString spoken = lines;
+  spoken.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  setAccessibleDescription(spoken);
 }
 
 bool FormEnd::eventFilter(QObject* watched, QEvent* event) {

@@ -75,8 +75,7 @@ bool OutOfSight(const QWidget& window) {
   return window.isVisible() && handle && !handle->isExposed();
 }
 
-// The count as shown: the strength rounded down to tens.
-QString CountText(int strength) { return ToQString(DecimalText(strength / 10 * 10)); }
+QString CountText(int strength) { return ToQString(DecimalText(ShownCount(strength))); }
 
 }  // namespace
 
@@ -127,8 +126,8 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   // The names and the two battle strengths of the battle to be fought, each
   // read with its side; a screen reader reads the window from the top, so
   // the attacker comes first. The counts change every round, faster than
-  // anyone can listen: a screen reader reads them when asked, and hears them
-  // when the battle stops.
+  // anyone can listen: a screen reader reads them when asked, and hears what
+  // is left of them in the result when the battle stops.
   const BattleNames& names = battle_.Names();
   const QString attackerName = ToQString(names.attackerName), defenderName = ToQString(names.defenderName);
   const QString attackerCastle = ToQString(names.attackerCastle);
@@ -146,6 +145,9 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   Label5->setText(ToQString(DecimalText(battle_.AttackerStrength())));
   Label6->setText(ToQString(DecimalText(battle_.DefenderStrength())));
   FitNames();
+  // A screen reader speaks the window's title and description as it opens:
+  // who attacks whom, with how many, in one sentence.
+  setAccessibleDescription(ToQString(battle_.OpeningText()));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -198,10 +200,27 @@ void FormSensou::BattleRound() {
   DrawForces();
   if (stop) {
     Timer1->setInterval(kClosingPause);
-    // The result, for a listener.
-    AnnounceQuietLabel(Label5);
-    AnnounceQuietLabel(Label6);
+    SpeakResult();
   }
+}
+
+void FormSensou::SpeakResult() {
+  // A screen reader speaks what the focus lands on, and a label is read by
+  // its name: a label that shows nothing, named with the result, takes the
+  // focus for the closing pause. It comes into being only now, so that the
+  // window reads the same as before while the battle runs; a key in the
+  // closing pause fights one more round, whose result is a line of its own.
+  delete resultLine_;
+  resultLine_ = new QLabel(this);
+  resultLine_->setObjectName(QStringLiteral("ResultLine"));
+  resultLine_->setGeometry(rect());
+  resultLine_->lower();
+  resultLine_->setAccessibleName(ToQString(battle_.ResultText()));
+  resultLine_->setFocusPolicy(Qt::StrongFocus);
+  // Keys reach the window as before: Tab must not move the focus on.
+  resultLine_->installEventFilter(this);
+  resultLine_->show();
+  resultLine_->setFocus(Qt::OtherFocusReason);
 }
 
 void FormSensou::DrawForces() {
@@ -228,6 +247,16 @@ bool FormSensou::event(QEvent* event) {
     return true;
   }
   return QDialog::event(event);
+}
+
+bool FormSensou::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == resultLine_) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
+      return FormSensou::event(event);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void FormSensou::closeEvent(QCloseEvent* event) {

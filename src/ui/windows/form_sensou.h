@@ -57,9 +57,12 @@ class FormSensou : public QDialog {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Has a screen reader speak the counts left and who holds the castle now.
+  void SpeakResult();
   // Sizes the four name labels to their texts.
   void FitNames();
   // Places the window over the middle of the main window (or the screen).
@@ -67,6 +70,7 @@ class FormSensou : public QDialog {
 
   Battle& battle_;
   QWidget* owner_;
+  QLabel* resultLine_ = nullptr;  // the result, read out once the battle stops
   bool finished_ = false;    // the closing pause is over: the window may close
   bool outOfSight_ = false;  // the main window was off the screen at the opening
 };
