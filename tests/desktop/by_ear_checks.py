@@ -113,22 +113,36 @@ def _troops(strength):
     return rf"兵\s*{strength}(?!\d)"
 
 
-def opening_heard(text, battle):
-    """Whether text says the attacker's castle, name and troops, then the
-    defender's (the troops as the battle window counts them, 100 a troop)."""
+# Orca's own words around a text (role names, in English) and its
+# punctuation; digits are not among them.
+_ORCAS_WORDS = re.compile(r"[A-Za-z.,:;!?'\"()\-]+")
+
+
+def opening_problems(text, battle):
+    """What is wrong with text as the opening of the battle: it should say
+    the attacker's castle, name and troops, then the defender's (the troops
+    as the battle window counts them, 100 a troop), with at most a few
+    characters between them, and nothing else besides the window's title
+    (合戦) and Orca's own words. An empty list when it is right."""
     parts = [re.escape(battle.attacker_castle), re.escape(battle.attacker), _troops(100 * battle.attacker_troops),
              re.escape(battle.defender_castle), re.escape(battle.defender), _troops(100 * battle.defender_troops)]
-    return re.search(".*?".join(parts), text, re.DOTALL) is not None
+    said = _ORCAS_WORDS.sub(" ", text).replace("合戦", " ", 1)
+    opening = re.search(".{0,6}?".join(parts), said)
+    if not opening:
+        return [f"{battle.attacker_castle} {battle.attacker} 兵{100 * battle.attacker_troops} and then "
+                f"{battle.defender_castle} {battle.defender} 兵{100 * battle.defender_troops}"]
+    besides = (said[:opening.start()] + said[opening.end():]).strip(" \u3000。、")
+    return [f"nothing besides, not {besides!r}"] if besides else []
 
 
 def closing_problems(text, battle):
     """What is wrong with text as the end of the battle: it should say each
-    side's troops left after its name, and then the defender's castle and
-    who holds it now (and not the other side). An empty list when it is
-    right."""
+    side's troops left after its name ("羽柴秀吉 兵2860" or "羽柴秀吉 2860"),
+    and then the defender's castle and who holds it now (and not the other
+    side). An empty list when it is right."""
     counts = {}
     for side in (battle.attacker, battle.defender):
-        said = re.search(re.escape(side) + r"\s*兵\s*(\d+)", text)
+        said = re.search(re.escape(side) + r"\s*(?:兵\s*)?(\d+)", text)
         if said:
             counts[side] = (int(said.group(1)), said.end())
     if len(counts) < 2:
@@ -149,8 +163,11 @@ def closing_problems(text, battle):
     phrase = said_after_counts[castle_at:] if castle_at >= 0 else ""
     if castle_at < 0 or holder not in phrase or other in phrase:
         problems.append(f"{battle.defender_castle} named after the counts with its holder {holder} (not {other})")
-    if holder == battle.attacker and counts[battle.defender][0] != 0:
-        problems.append(f"the castle taken, yet the defender's troops are not 0: {counts[battle.defender][0]}")
+    # The map counts whole troops of 100: a castle falls to a defender left
+    # with less than one, and the attacker holds it with one at least.
+    if holder == battle.attacker and (counts[battle.defender][0] >= 100 or counts[battle.attacker][0] < 100):
+        problems.append(f"the castle taken, yet the troops left are {counts[battle.attacker][0]} "
+                        f"against {counts[battle.defender][0]}")
     return problems
 
 
@@ -169,9 +186,8 @@ def check_battle(battle, utterances, boxes):
     check(end is not None, "something other than the battle is said after it (so that it is bounded)")
     if not check(1 <= len(said) <= 2, f"a battle is heard in one or two utterances of its own, not {len(said)}: {said}"):
         return
-    check(opening_heard(said[0], battle),
-          f"the battle's first utterance says {battle.attacker_castle} {battle.attacker} 兵{100 * battle.attacker_troops}"
-          f" and then {battle.defender_castle} {battle.defender} 兵{100 * battle.defender_troops}: {said[0]!r}")
+    problems = opening_problems(said[0], battle)
+    check(not problems, f"the battle's first utterance says {'; '.join(problems)}: {said[0]!r}")
     if check(len(said) == 2, f"the end of the battle is heard: {said}"):
         problems = closing_problems(said[1], battle)
         check(not problems, f"the battle's last utterance says {'; '.join(problems)}: {said[1]!r}")

@@ -9,7 +9,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from by_ear_checks import (Battle, battle_utterances, closing_problems,  # noqa: E402
-                           opening_heard, year_and_season_before)
+                           opening_problems, year_and_season_before)
 from speech_log import SpeechLog, Utterance  # noqa: E402
 
 CAPTION = "姫路 羽柴秀吉の戦略"
@@ -57,17 +57,27 @@ class YearAndSeason(unittest.TestCase):
 class Opening(unittest.TestCase):
     def test_cases(self):
         cases = [
-            ("合戦 dialog. 姫路 羽柴秀吉 兵3500 対 京 明智光秀 兵1400.", True),
-            ("姫路の羽柴秀吉、兵 3500。京の明智光秀、兵 1400", True),
-            ("京 明智光秀 兵1400 対 姫路 羽柴秀吉 兵3500", False),  # defender first
-            ("姫路 羽柴秀吉 兵350 対 京 明智光秀 兵140", False),  # troops, not the battle's count
-            ("姫路 羽柴秀吉 兵35000 対 京 明智光秀 兵14000", False),
-            ("姫路 羽柴秀吉 対 京 明智光秀", False),  # no troops
-            ("合戦 dialog.", False),
+            ("合戦 dialog 姫路 羽柴秀吉 兵3500 対 京 明智光秀 兵1400.", ""),
+            ("合戦 dialog. 姫路の羽柴秀吉、兵 3500。京の明智光秀、兵 1400", ""),
+            ("京 明智光秀 兵1400 対 姫路 羽柴秀吉 兵3500", "and then"),  # defender first
+            ("姫路 羽柴秀吉 兵350 対 京 明智光秀 兵140", "and then"),  # troops, not the battle's count
+            ("姫路 羽柴秀吉 兵35000 対 京 明智光秀 兵14000", "and then"),
+            ("姫路 羽柴秀吉 対 京 明智光秀", "and then"),  # no troops
+            ("合戦 dialog.", "and then"),
+            # The result, read out of the window before the opening.
+            ("合戦 dialog 残る兵 羽柴秀吉 2860、明智光秀 0。京は羽柴秀吉が奪いました. "
+             "姫路 羽柴秀吉 兵3500 対 京 明智光秀 兵1400.", "nothing besides"),
+            ("合戦 dialog 姫路 羽柴秀吉 兵3500 対 京 明智光秀 兵1400. 攻撃側の兵 3500", "nothing besides"),
+            # Something long between the sides.
+            ("姫路 羽柴秀吉 兵3500 対 京は羽柴秀吉が奪いました 京 明智光秀 兵1400", "and then"),
         ]
-        for text, expected in cases:
+        for text, problem in cases:
             with self.subTest(text=text):
-                self.assertEqual(opening_heard(text, himeji_takes_kyo()), expected)
+                problems = opening_problems(text, himeji_takes_kyo())
+                if problem:
+                    self.assertTrue(any(problem in p for p in problems), problems)
+                else:
+                    self.assertEqual(problems, [])
 
 
 class Closing(unittest.TestCase):
@@ -76,6 +86,9 @@ class Closing(unittest.TestCase):
             ("羽柴秀吉 兵2860 明智光秀 兵0 京は羽柴秀吉が落としました", "羽柴"),
             ("羽柴秀吉 兵1200 明智光秀 兵300 京は明智光秀が守りました", "明智"),
             ("明智光秀 兵0、羽柴秀吉 兵2860。京は羽柴秀吉のものとなりました", "羽柴"),
+            ("残る兵 羽柴秀吉 2860、明智光秀 0。京は羽柴秀吉が奪いました label.", "羽柴"),
+            # Less than one troop of 100 left: the castle falls all the same.
+            ("残る兵 羽柴秀吉 2860、明智光秀 50。京は羽柴秀吉が奪いました", "羽柴"),
         ]
         for text, owner in cases:
             with self.subTest(text=text):
@@ -86,13 +99,16 @@ class Closing(unittest.TestCase):
             # The map says 明智 held 京.
             ("羽柴秀吉 兵2860 明智光秀 兵0 京は羽柴秀吉が落としました", "明智", "holder"),
             # Taken, but the defender still has troops.
-            ("羽柴秀吉 兵2860 明智光秀 兵300 京は羽柴秀吉が落としました", "羽柴", "not 0"),
+            ("羽柴秀吉 兵2860 明智光秀 兵300 京は羽柴秀吉が落としました", "羽柴", "castle taken"),
+            # Taken with no troop left to hold it.
+            ("羽柴秀吉 兵90 明智光秀 兵0 京は羽柴秀吉が落としました", "羽柴", "castle taken"),
             # More troops left than the battle began with.
             ("羽柴秀吉 兵3600 明智光秀 兵0 京は羽柴秀吉が落としました", "羽柴", "from 3500"),
             # A count that the window does not show (not in tens).
             ("羽柴秀吉 兵2865 明智光秀 兵0 京は羽柴秀吉が落としました", "羽柴", "from 3500"),
             # No counts.
             ("京は羽柴秀吉が落としました", "羽柴", "troops left on each side"),
+            ("残る兵 羽柴秀吉、明智光秀。京は羽柴秀吉が奪いました", "羽柴", "troops left on each side"),
             # The castle not named after the counts.
             ("京 羽柴秀吉 兵2860 明智光秀 兵0 羽柴秀吉が落としました", "羽柴", "holder"),
             # Both sides named with the castle.
