@@ -216,6 +216,11 @@ void FormSensou::SpeakResult() {
   resultLine_->setGeometry(rect());
   resultLine_->lower();
   resultLine_->setAccessibleName(ToQString(battle_.ResultText()));
+  // Orca reads, with a window's title and description, the labels in it that
+  // label nothing else; when it comes to the window's opening late (a battle
+  // that stops in its first rounds), the result would be read there too,
+  // before the opening. As the label of the window it is left out.
+  resultLine_->setBuddy(this);
   resultLine_->setFocusPolicy(Qt::StrongFocus);
   // Keys reach the window as before: Tab must not move the focus on.
   resultLine_->installEventFilter(this);
