@@ -125,6 +125,26 @@ class GameOnTheBus:
             return {}
         return names
 
+    def end_window(self):
+        """The open end window, or None."""
+        return next((w for _, name, w in self.windows() if name == "終局"), None)
+
+    def end_text(self, window):
+        """The end window's result as it shows it, its lines separated by
+        newlines (its pictures are images, not labels)."""
+        return "\n".join(node.name for node in self._all(window, "label") if node.name)
+
+    @staticmethod
+    def none_on_the_bus():
+        """Whether no game is on the bus (any more)."""
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.name == "Orvanta":
+                    return False
+            except Exception:  # a program that has just ended
+                pass
+        return True
+
     def is_active(self, window):
         return _has(window, pyatspi.STATE_ACTIVE)
 
