@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "accessible_events.h"
 #include "battle.h"
 #include "form_sensou.h"
 #include "module1.h"
@@ -557,8 +558,13 @@ class FormSensouTest : public QObject {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("合戦"));
+    QStringList problems;
     QStringList read;
-    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->text(QAccessible::Name);
+    for (const test::TreeNode& node : test::WalkAccessibleTree(form_.get(), problems)) {
+      QCOMPARE(node.role, QAccessible::StaticText);
+      read << node.name;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(read, (QStringList{"攻撃側の城 浜松", "攻撃側 羽柴秀吉", "攻撃側の兵 3450",
                                 "守備側の城 常陸", "守備側 長宗我部元親", "守備側の兵 120"}));
     for (QWidget* shape : {static_cast<QWidget*>(form_->Shape1), static_cast<QWidget*>(form_->Shape2),
@@ -627,6 +633,32 @@ class FormSensouTest : public QObject {
     // The label's own name stays the caption: Qt sends no event when the
     // text of a label with a name changes.
     QCOMPARE(form_->Label5->accessibleName(), QStringLiteral("攻撃側の兵"));
+  }
+
+  // A whole battle, from the window's making to its closing, as a screen
+  // reader is told of it: the window and its six labels are shown and hidden
+  // once each, and they alone send anything; the frames and bars are never
+  // shown, hidden or named to it.
+  void aScreenReaderIsToldNothingOfTheFramesAndBars() {
+    test::AccessibleEventLog log;
+    PrepareLongBattle();
+    Open();
+    for (int tick = 0; tick < 1000 && form_->isVisible(); ++tick) form_->BattleRound();
+    QVERIFY(!form_->isVisible());
+
+    const QList<const QObject*> readable = {form_.get(),   form_->Label1, form_->Label2, form_->Label3,
+                                            form_->Label4, form_->Label5, form_->Label6};
+    for (const QObject* shape : std::initializer_list<const QObject*>{form_->Shape1, form_->Shape2,
+                                                                    form_->Shape3, form_->Shape4}) {
+      QVERIFY2(log.From(shape).isEmpty(), qPrintable(log.From(shape).join(u'\n')));
+    }
+    for (const test::SentEvent& event : log.Sent()) QVERIFY(readable.contains(event.object));
+    for (QAccessible::Event type : {QAccessible::ObjectShow, QAccessible::ObjectHide}) {
+      const QList<const QObject*> objects = log.ObjectsOf(type);
+      QCOMPARE(QSet<const QObject*>(objects.begin(), objects.end()),
+               QSet<const QObject*>(readable.begin(), readable.end()));
+      QCOMPARE(log.Count(type), readable.size());
+    }
   }
 
   // ---- Layout --------------------------------------------------------------
