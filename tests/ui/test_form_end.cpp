@@ -206,7 +206,7 @@ class FormEndTest : public QObject {
     }
     // A screen reader speaks the window's title and description as it
     // opens: the result, its lines as one sentence.
-    QCOMPARE(form_->accessibleDescription(), lines.join(QLatin1Char(' ')));
+    QCOMPARE(form_->accessibleDescription(), lines.first() + QStringLiteral("年、") + lines.mid(1).join(QStringLiteral("。")));
 
     // Nothing of the text below its last line, down to the window's bottom.
     for (int y = area.top() + int(lines.size()) * spacing; y < image.height(); ++y) {

@@ -161,6 +161,19 @@ void MakeQuietLabel(QLabel* label, const QString& caption) {
   label->setAccessibleName(caption);
 }
 
+namespace {
+int assumedScreenReader = -1;
+}  // namespace
+
+int SpeakingTimeMs(const QString& text) {
+  // Japanese speech at Orca's default rate: some eight characters a second.
+  constexpr int kMsPerCharacter = 120;
+  const bool listens = assumedScreenReader >= 0 ? assumedScreenReader == 1 : QAccessible::isActive();
+  return listens ? static_cast<int>(text.size()) * kMsPerCharacter : 0;
+}
+
+void AssumeScreenReaderForTests(int listens) { assumedScreenReader = listens; }
+
 QString SpokenCaption(const QString& caption) {
   QString spoken = caption;
   spoken.remove(QChar(0x3000));

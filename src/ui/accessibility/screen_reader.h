@@ -49,6 +49,15 @@ void SetDescriptionIfChanged(QWidget* widget, const QString& description);
 // that changes many times a second. Call before the label is first read.
 void MakeQuietLabel(QLabel* label, const QString& caption);
 
+// About how long a screen reader takes to say `text` at its usual pace, in
+// ms; 0 when no screen reader listens (Qt's accessibility is not active). A
+// window that moves on by itself waits this long, so that what it said is
+// not cut off by what comes next.
+int SpeakingTimeMs(const QString& text);
+// Tests on a platform without an accessibility bus say whether a screen
+// reader listens; -1 goes back to asking Qt.
+void AssumeScreenReaderForTests(int listens);
+
 // A command caption as it is read out: without the ideographic spaces that
 // spread it over the button ("開　墾" is read "開墾").
 QString SpokenCaption(const QString& caption);

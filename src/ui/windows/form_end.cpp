@@ -13,8 +13,10 @@
 
 #include "game_font.h"
 #include "pictures.h"
+#include "qtext.h"
 #include "screen.h"
 #include "screen_reader.h"
+#include "texts.h"
 #include "twips.h"
 #include "window_over_owner.h"
 
@@ -100,10 +102,8 @@ void FormEnd::ShowResult(Outcome outcome, const QString& text) {
   picture->setAccessibleName(victory ? QStringLiteral("勝利の絵") : QStringLiteral("敗北の絵"));
   picture->show();
   // A screen reader speaks the window's title and description as it opens:
-  // the result, its lines run together as one sentence.
-  QString spoken = lines;
-  spoken.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  setAccessibleDescription(spoken);
+  // the result, as sentences.
+  setAccessibleDescription(ToQString(SpokenResultText(text.toStdU32String())));
 }
 
 bool FormEnd::eventFilter(QObject* watched, QEvent* event) {

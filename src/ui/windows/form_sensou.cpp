@@ -154,6 +154,10 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   Timer1->setInterval(kNormalPace);
   Timer1->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, &FormSensou::BattleRound);
+  Listening = new QTimer(this);
+  Listening->setObjectName(QStringLiteral("Listening"));
+  Listening->setSingleShot(true);
+  connect(Listening, &QTimer::timeout, Timer1, qOverload<>(&QTimer::start));
 }
 
 FormSensou::~FormSensou() = default;
@@ -185,7 +189,15 @@ void FormSensou::OpeningStep() {
   // With the main window off the screen the battle is fought out of sight,
   // at once (see Fight); otherwise one round a tick.
   outOfSight_ = owner_ && OutOfSight(*owner_->window());
-  if (!outOfSight_) Timer1->start();
+  if (outOfSight_) return;
+  // A listener hears who attacks whom before the first round: a short
+  // battle's result would cut that sentence off.
+  const int listening = SpeakingTimeMs(accessibleDescription());
+  if (listening > 0) {
+    Listening->start(listening);
+  } else {
+    Timer1->start();
+  }
 }
 
 void FormSensou::BattleRound() {
@@ -199,8 +211,9 @@ void FormSensou::BattleRound() {
   const bool stop = battle_.FightRound();
   DrawForces();
   if (stop) {
-    Timer1->setInterval(kClosingPause);
     SpeakResult();
+    // The window stays until the result has been said.
+    Timer1->setInterval(kClosingPause + SpeakingTimeMs(resultLine_->accessibleName()));
   }
 }
 
@@ -239,6 +252,10 @@ bool FormSensou::event(QEvent* event) {
   // it, Tab would move the focus).
   if (event->type() == QEvent::KeyPress) {
     Timer1->setInterval(kFastPace);
+    if (Listening->isActive()) {
+      Listening->stop();
+      Timer1->start();
+    }
     event->accept();
     return true;
   }

@@ -54,6 +54,8 @@ class FormSensou : public QDialog {
   OutlineRect* Shape3 = nullptr;  // inner frame
   OutlineRect* Shape4 = nullptr;  // outer frame
   QTimer* Timer1 = nullptr;
+  // Holds the first round while a screen reader says who attacks whom.
+  QTimer* Listening = nullptr;
 
  protected:
   bool event(QEvent* event) override;
