@@ -395,9 +395,13 @@ class FormSensouTest : public QObject {
     Open();
     form_->BattleRound();
     QCOMPARE(form_->Timer1->interval(), 1000);
+    QWidget* result = form_->focusWidget();
     QTest::keyClick(form_.get(), Qt::Key_Space);
     QVERIFY(twin_->Round());
     form_->BattleRound();
+    // The same result is not said again: the focus stays where it was.
+    QCOMPARE(form_->focusWidget(), result);
+    QCOMPARE(form_->findChildren<QLabel*>(QStringLiteral("ResultLine")).size(), 1);
     QCOMPARE(random_.Remaining(), std::size_t{0});
     QCOMPARE(form_->CurrentBattle().RoundCount(), 2);
     CheckAgainstTwin();
@@ -647,7 +651,21 @@ class FormSensouTest : public QObject {
     while (form_->Timer1->interval() < 100) form_->BattleRound();
     auto* line = form_->findChild<QLabel*>(QStringLiteral("ResultLine"));
     QVERIFY(line);
-    QCOMPARE(form_->Timer1->interval(), 1000 + (listening ? static_cast<int>(line->accessibleName().size()) * 120 : 0));
+    // The closing pause is the window's own; then the window stays while the
+    // rest of the result is said, and a key closes it at once.
+    QCOMPARE(form_->Timer1->interval(), 1000);
+    const std::size_t used = random_.Used();
+    form_->BattleRound();
+    QCOMPARE(random_.Used(), used);  // no round more
+    QVERIFY(!form_->Timer1->isActive());
+    QCOMPARE(form_->isVisible(), listening);
+    if (listening) {
+      QVERIFY(form_->Listening->isActive());
+      QCOMPARE(form_->Listening->interval(), static_cast<int>(line->accessibleName().size()) * 120 - 1000);
+      QTest::keyClick(form_->focusWidget(), Qt::Key_Return);
+      QVERIFY(!form_->isVisible());
+      QCOMPARE(random_.Used(), used);
+    }
     ui::AssumeScreenReaderForTests(-1);
   }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "battle.h"
 #include "module1.h"
@@ -157,7 +158,7 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   Listening = new QTimer(this);
   Listening->setObjectName(QStringLiteral("Listening"));
   Listening->setSingleShot(true);
-  connect(Listening, &QTimer::timeout, Timer1, qOverload<>(&QTimer::start));
+  connect(Listening, &QTimer::timeout, this, &FormSensou::ListeningOver);
 }
 
 FormSensou::~FormSensou() = default;
@@ -194,6 +195,7 @@ void FormSensou::OpeningStep() {
   // battle's result would cut that sentence off.
   const int listening = SpeakingTimeMs(accessibleDescription());
   if (listening > 0) {
+    afterListening_ = [this] { Timer1->start(); };
     Listening->start(listening);
   } else {
     Timer1->start();
@@ -202,19 +204,34 @@ void FormSensou::OpeningStep() {
 
 void FormSensou::BattleRound() {
   if (Timer1->interval() >= kPhaseLimit) {
-    // The closing pause is over.
+    // The closing pause is over; a listener may still be hearing the result
+    // out, which a key cuts short.
     Timer1->stop();
-    finished_ = true;
-    close();
+    const int stillSpeaking = SpeakingTimeMs(resultLine_->accessibleName()) - kClosingPause;
+    if (stillSpeaking > 0) {
+      afterListening_ = [this] { CloseNow(); };
+      Listening->start(stillSpeaking);
+      return;
+    }
+    CloseNow();
     return;
   }
   const bool stop = battle_.FightRound();
   DrawForces();
   if (stop) {
+    Timer1->setInterval(kClosingPause);
     SpeakResult();
-    // The window stays until the result has been said.
-    Timer1->setInterval(kClosingPause + SpeakingTimeMs(resultLine_->accessibleName()));
   }
+}
+
+void FormSensou::ListeningOver() {
+  Listening->stop();
+  if (const auto next = std::exchange(afterListening_, nullptr)) next();
+}
+
+void FormSensou::CloseNow() {
+  finished_ = true;
+  close();
 }
 
 void FormSensou::SpeakResult() {
@@ -222,13 +239,16 @@ void FormSensou::SpeakResult() {
   // its name: a label that shows nothing, named with the result, takes the
   // focus for the closing pause. It comes into being only now, so that the
   // window reads the same as before while the battle runs; a key in the
-  // closing pause fights one more round, whose result is a line of its own.
+  // closing pause fights one more round, whose result, if it differs, is a
+  // line of its own, heard again.
+  const QString result = ToQString(battle_.ResultText());
+  if (resultLine_ && resultLine_->accessibleName() == result) return;
   delete resultLine_;
   resultLine_ = new QLabel(this);
   resultLine_->setObjectName(QStringLiteral("ResultLine"));
   resultLine_->setGeometry(rect());
   resultLine_->lower();
-  resultLine_->setAccessibleName(ToQString(battle_.ResultText()));
+  resultLine_->setAccessibleName(result);
   resultLine_->setFocusPolicy(Qt::StrongFocus);
   // Keys reach the window as before: Tab must not move the focus on.
   resultLine_->installEventFilter(this);
@@ -252,10 +272,8 @@ bool FormSensou::event(QEvent* event) {
   // it, Tab would move the focus).
   if (event->type() == QEvent::KeyPress) {
     Timer1->setInterval(kFastPace);
-    if (Listening->isActive()) {
-      Listening->stop();
-      Timer1->start();
-    }
+    // A listener who presses a key has heard enough.
+    if (Listening->isActive()) ListeningOver();
     event->accept();
     return true;
   }
