@@ -64,10 +64,14 @@ std::u32string Battle::OpeningText() const {
 }
 
 std::u32string Battle::ResultText() const {
-  const std::u32string counts = U"残る兵 " + names_.attackerName + U" " + DecimalText(ShownCount(AttackerStrength())) +
-                                U"、" + names_.defenderName + U" " + DecimalText(ShownCount(DefenderStrength())) + U"。";
-  if (CastleFalls()) return counts + names_.defenderCastle + U"は" + names_.attackerName + U"が奪いました";
-  return counts + names_.defenderCastle + U"は" + names_.defenderName + U"が守りました";
+  const std::u32string counts = U"残った兵、" + names_.attackerName + U" " +
+                                DecimalText(ShownCount(AttackerStrength())) + U"、" + names_.defenderName + U" " +
+                                DecimalText(ShownCount(DefenderStrength())) + U"。" + names_.defenderCastle + U"は";
+  if (CastleFalls()) return counts + names_.attackerName + U"が攻め落としました";
+  // With both sides fallen the castle stays the defender's, with no one to
+  // have defended it.
+  if (DefenderStrength() < kBattleScale) return counts + names_.defenderName + U"のままです";
+  return counts + names_.defenderName + U"が守りました";
 }
 
 int ShownCount(int strength) { return strength / 10 * 10; }

@@ -1,5 +1,7 @@
 // Defeat and victory: the message, the end window, then the end of the program.
 
+#include <string_view>
+
 #include "game.h"
 #include "module1.h"
 #include "screen.h"
@@ -8,6 +10,19 @@
 namespace orvanta {
 namespace {
 constexpr char32_t kLineBreak[] = U"\r\n";
+}
+
+std::u32string SpokenResultText(const std::u32string& resultText) {
+  std::u32string spoken;
+  const std::u32string_view breakText(kLineBreak);
+  std::size_t from = 0;
+  for (int line = 0;; ++line) {
+    const std::size_t at = resultText.find(breakText, from);
+    spoken += resultText.substr(from, at - from);
+    if (at == std::u32string::npos) return spoken;
+    spoken += line == 0 ? U"年、" : U"。";
+    from = at + breakText.size();
+  }
 }
 
 void Game::ShowDefeat() {

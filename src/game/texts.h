@@ -25,6 +25,11 @@ MapView MapViewOf(const Module1& state);
 // name of the head of ActingDaimyo.
 StatusView StatusViewOf(const Module1& state);
 
+// The end window's result text (its year, then its lines) as a screen reader
+// speaks it: the year read as a year, the lines as sentences
+// (「1593年、伊達政宗は滅亡した」).
+std::u32string SpokenResultText(const std::u32string& resultText);
+
 // UTF-8 form of a text, for output outside the windows.
 std::string ToUtf8(const std::u32string& text);
 

@@ -7,12 +7,16 @@ It reads the main window's controls (names, roles, descriptions), chooses a
 house by the Press action of its castle button, answers every message box by
 pressing its OK button, presses a command on the player's turn and reads the
 result, attacks a neighbour and reads the battle window's names and counts.
+It counts the events that every battle window sends (showing changes
+included) and prints them, with their least, median and greatest count.
 
 Usage: play_through_atspi.py GAME_PROGRAM CASTLE_NAMES_PROGRAM
 (the second prints the castle names, province 1 to 14, one a line)."""
 
+import collections
 import os
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -41,6 +45,12 @@ HOUSE_CASTLE = CASTLES[9 - 1]
 HOUSE_HEAD = "羽柴秀吉"
 NEIGHBOURS = [CASTLES[1 - 1], CASTLES[10 - 1], CASTLES[11 - 1]]
 
+# One object event as it came over the bus: its time, its type, the role and
+# name of its object, that object's path, and the window it lies in as
+# (role, name, path), or None when that could not be told.
+BusEvent = collections.namedtuple("BusEvent", "time type role name path window")
+SHOWING = "object:state-changed:showing"
+
 
 class Bus:
     """The client side: pyatspi, imported only once the private session's
@@ -52,7 +62,8 @@ class Bus:
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
         self.name_changes = []
-        self.events = []  # every object event: (time, type, role, name)
+        self.events = []  # every object event, as a BusEvent
+        self.window_of_path = {}  # an object's path: the window it lies in
         pyatspi.Registry.registerEventListener(self._on_name_change,
                                                "object:property-change:accessible-name")
         pyatspi.Registry.registerEventListener(self._on_event, "object")
@@ -64,11 +75,50 @@ class Bus:
             pass
 
     def _on_event(self, event):
+        source = event.source
+        path = self.path_of(source)
         try:
-            role, name = event.source.getRoleName(), event.source.name
+            role, name = source.getRoleName(), source.name
         except Exception:
             role, name = "?", "?"
-        self.events.append((time.monotonic(), event.type, role, name))
+        self.events.append(BusEvent(time.monotonic(), event.type, role, name, path, self.window_of(source, path)))
+
+    @staticmethod
+    def path_of(node):
+        """The object's path on the bus, which stays its own after the object
+        is gone."""
+        try:
+            return node.path
+        except Exception:
+            return None
+
+    def window_of(self, node, path):
+        """The window that the object lies in, as (role, name, path): read up
+        its parents while it is there, or remembered from an earlier event
+        or walk (an object that has closed can no longer be asked)."""
+        if path in self.window_of_path:
+            return self.window_of_path[path]
+        try:
+            while True:
+                parent = node.parent
+                if parent is None or parent.getRoleName() == "application":
+                    break
+                node = parent
+            window = (node.getRoleName(), node.name, self.path_of(node))
+        except Exception:
+            return None
+        if path is not None:
+            self.window_of_path[path] = window
+        return window
+
+    def remember_window(self, window):
+        """Remembers the window of every object in it, for the events that
+        arrive once it has closed."""
+        key = (window.getRoleName(), window.name, self.path_of(window))
+        for node in self.find_all(window):
+            path = self.path_of(node)
+            if path is not None:
+                self.window_of_path[path] = key
 
     def wait_for(self, condition, timeout=10):
         """Pumps the bus's events until the condition holds; False if it
@@ -158,6 +208,7 @@ class Player:
         self.battles = []
         self.battle_orders = []  # the battle window's labels as read, top to bottom
         self.battle_windows_seen = []  # named objects in it that are not controls or texts
+        self.battle_unnamed_seen = []  # the roles of the objects in it without a name
 
     def main_window(self):
         return self.bus.find(self.app, name="Orvanta", role="frame")
@@ -193,6 +244,12 @@ class Player:
         ok = self.bus.find(window, role="push button", name="OK")
         if ok is None:
             return
+        self.bus.remember_window(window)
+        # The box reads its text and its button, with nothing between it and them.
+        check(Bus.path_of(window) is not None and Bus.path_of(ok.parent) == Bus.path_of(window),
+              f"the OK button lies in the message box itself, not in a panel: {ok.parent.getRoleName()}")
+        inside = sorted({node.getRoleName() for node in self.bus.find_all(window)} - {window.getRoleName()})
+        check(inside == ["label", "push button"], f"a message box holds only its text and its button: {inside}")
         all_labels = [node.name for node in self.bus.find_all(window, "label")]
         check(all(all_labels), f"every label of a message box has a name: {all_labels}")
         labels = [name for name in all_labels if name]
@@ -215,12 +272,15 @@ class Player:
 
     def read_battle(self, window):
         names = {}
+        self.bus.remember_window(window)
         order = [node.name for node in self.bus.find_all(window, "label")]
         # A window that closes while it is read leaves its last labels
         # without names: such a read says nothing about the order.
         if len(order) == 6 and all(order) and order not in self.battle_orders:
             self.battle_orders.append(order)
         self.battle_windows_seen.append(named_objects_beyond_controls(self.bus, window))
+        self.battle_unnamed_seen.append(sorted(node.getRoleName() for node in self.bus.find_all(window)
+                                               if not node.name))
         for node in self.bus.find_all(window, "label"):
             match = re.fullmatch(r"(攻撃側|守備側)(の城|の兵)? (.+)", node.name or "")
             if match:
@@ -385,11 +445,17 @@ def play(bus, player):
             if not player.wait_until(lambda: not player.battle_open(), "the battle to end", timeout=60):
                 return False
             closed = time.monotonic()
-            battle_events = [(kind, role, name) for t, kind, role, name in bus.events
-                             if pressed <= t <= closed and (name or "").startswith(("攻撃側", "守備側", "合戦"))]
-            name_changes = [e for e in battle_events if e[0] == "object:property-change:accessible-name"]
+            during = [e for e in bus.events if pressed <= e.time <= closed]
+            battle_events = [e for e in during if in_battle_window(e)]
+            name_changes = [(e.type, e.role, e.name) for e in battle_events
+                            if e.type == "object:property-change:accessible-name"]
+            showing = [e for e in battle_events if e.type == SHOWING]
+            untold = [(e.type, e.role, e.name) for e in during if e.window is None]
             print(f"one battle: {len(battle_events)} events from the battle window, "
-                  f"{len(name_changes)} name changes: {name_changes}", flush=True)
+                  f"{len(showing)} of them showing changes, "
+                  f"{len(name_changes)} name changes: {name_changes}; "
+                  f"meanwhile {len(untold)} events of objects whose window could not be told: {untold}",
+                  flush=True)
             # Each name once as the window opens, and the two counts again
             # when the battle stops: 7 + 2, however many rounds were fought.
             counts = [e for e in name_changes if e[2].startswith(("攻撃側の兵", "守備側の兵"))]
@@ -406,6 +472,8 @@ def play(bus, player):
               f"the battle window reads the attacker first: {order}")
     for beyond in player.battle_windows_seen:
         check(beyond == [], f"the battle window shows no named decorations: {beyond}")
+    for unnamed in player.battle_unnamed_seen:
+        check(unnamed == [], f"the battle window shows no unnamed objects (frames, bars): {unnamed}")
     battle = next(b for b in player.battles if b["攻撃側の城"] == HOUSE_CASTLE)
     check(battle["攻撃側"] == HOUSE_HEAD, f"the battle window names the attacker: {battle}")
     check(re.fullmatch(r"\d+0", battle["攻撃側の兵"]) is not None, f"the attacker's count is read: {battle}")
@@ -414,12 +482,40 @@ def play(bus, player):
     return True
 
 
+def in_battle_window(event):
+    return event.window is not None and event.window[:2] in (("dialog", "合戦"), ("alert", "合戦"))
+
+
+def battle_event_counts(events):
+    """Each battle window's events, in the order the windows opened: how many
+    in all (showing changes included) and how many showing changes; and the
+    events that came from objects without a name."""
+    battles = {}
+    for event in events:
+        if in_battle_window(event):
+            battles.setdefault(event.window[2], []).append(event)
+    counts = [(len(kept), sum(1 for e in kept if e.type == SHOWING)) for kept in battles.values()]
+    unnamed = [(e.type, e.role) for kept in battles.values() for e in kept if not e.name]
+    return counts, unnamed
+
+
+def report_battles(counts):
+    totals = [total for total, _ in counts]
+    showing = [shown for _, shown in counts]
+    print(f"battle windows: {len(counts)}; events per battle (showing changes included): {totals}; "
+          f"showing changes per battle: {showing}", flush=True)
+    if totals:
+        print(f"events per battle: min {min(totals)}, median {statistics.median(totals)}, max {max(totals)}",
+              flush=True)
+
+
 def main():
     game = os.path.abspath(sys.argv[1])
     with PrivateSession() as session, tempfile.TemporaryDirectory() as workdir:
         # The listener is registered before the game starts, so that the
         # game's bridge knows from its start that name changes are wanted.
         bus = Bus()
+        battle_counts = []  # (events, showing changes) of each battle window
         # The game is random: a house can fall before the checks are through.
         # A new game is started then, up to three in all.
         for attempt in range(1, 4):
@@ -433,6 +529,12 @@ def main():
             if attempt == 1:
                 read_opening(bus, player)
             finished = play(bus, player)
+            counts, unnamed = battle_event_counts(bus.events)
+            battle_counts.extend(counts)
+            check(unnamed == [], f"no event of a battle window comes from an object without a name: {unnamed}")
+            # The next game's objects may come on the same paths.
+            bus.events.clear()
+            bus.window_of_path.clear()
             if finished:
                 check(program.poll() is None, "the game is still running after the checks")
                 break
@@ -441,6 +543,7 @@ def main():
             bus.name_changes.clear()
         else:
             check(False, "three games in a row ended before the checks were through")
+        report_battles(battle_counts)
     return exit_status()
 
 

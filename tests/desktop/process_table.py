@@ -4,7 +4,8 @@ import os
 
 
 def processes_with(marker):
-    """The processes (pid, command line) whose environment holds marker."""
+    """The processes (pid, command line) whose environment holds marker as
+    one of its entries ("NAME=value")."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -16,6 +17,6 @@ def processes_with(marker):
                 command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
         except OSError:  # gone, or not ours to read
             continue
-        if marker.encode() in environment:
+        if marker.encode() in environment.split(b"\0"):
             found.append((int(entry), command))
     return found

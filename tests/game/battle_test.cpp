@@ -239,11 +239,11 @@ TEST_P(BattleResult, SaysTheCountsLeftAndWhoHoldsTheCastle) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BattleResult,
     ::testing::Values(
-        ResultCase{2865, 0, true, "残る兵 羽柴秀吉 2860、明智光秀 0。京は羽柴秀吉が奪いました"},
-        ResultCase{100, 0, true, "残る兵 羽柴秀吉 100、明智光秀 0。京は羽柴秀吉が奪いました"},  // one troop is enough
-        ResultCase{0, 500, false, "残る兵 羽柴秀吉 0、明智光秀 500。京は明智光秀が守りました"},
-        ResultCase{0, 0, false, "残る兵 羽柴秀吉 0、明智光秀 0。京は明智光秀が守りました"},  // both fell
-        ResultCase{1200, 800, false, "残る兵 羽柴秀吉 1200、明智光秀 800。京は明智光秀が守りました"}));  // the round limit
+        ResultCase{2865, 0, true, "残った兵、羽柴秀吉 2860、明智光秀 0。京は羽柴秀吉が攻め落としました"},
+        ResultCase{100, 0, true, "残った兵、羽柴秀吉 100、明智光秀 0。京は羽柴秀吉が攻め落としました"},  // one troop is enough
+        ResultCase{0, 500, false, "残った兵、羽柴秀吉 0、明智光秀 500。京は明智光秀が守りました"},
+        ResultCase{0, 0, false, "残った兵、羽柴秀吉 0、明智光秀 0。京は明智光秀のままです"},  // both fell
+        ResultCase{1200, 800, false, "残った兵、羽柴秀吉 1200、明智光秀 800。京は明智光秀が守りました"}));  // the round limit
 
 }  // namespace
 }  // namespace orvanta_test

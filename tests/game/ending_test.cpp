@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "texts.h"
 
 namespace orvanta_test {
 namespace {
@@ -130,6 +131,7 @@ struct EndTextCase {
   bool heir;  // the head dies first and an heir with the character 忠 follows
   const char* message;
   const char* text;
+  const char* spoken;
 };
 
 class EndTexts : public GameFixture, public ::testing::WithParamInterface<EndTextCase> {};
@@ -156,6 +158,8 @@ TEST_P(EndTexts, YearAndNameRunTogetherAndTheResultBreaksLines) {
   ASSERT_EQ(screen.endScreens.size(), 1u);
   EXPECT_EQ(screen.endScreens[0].outcome, c.victory ? Outcome::Victory : Outcome::Defeat);
   EXPECT_EQ(screen.endScreens[0].text, c.text);
+  // As a screen reader speaks it: the year as a year, the lines as sentences.
+  EXPECT_EQ(Utf8(orvanta::SpokenResultText(screen.endScreens[0].resultText)), c.spoken);
   EXPECT_EQ(screen.endProgramCount, 1);
   // The message box is closed before the end window opens, which comes before the end.
   EXPECT_LT(screen.IndexOf("Message " + std::string(c.message)), screen.IndexOf("EndScreen"));
@@ -167,17 +171,20 @@ TEST_P(EndTexts, YearAndNameRunTogetherAndTheResultBreaksLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EndTexts,
     ::testing::Values(
-        EndTextCase{false, 2, 1590, false, "1590織田信孝は滅亡した", "1590\r\n織田信孝は滅亡した"},
+        EndTextCase{false, 2, 1590, false, "1590織田信孝は滅亡した", "1590\r\n織田信孝は滅亡した", "1590年、織田信孝は滅亡した"},
         EndTextCase{true, 9, 1600, false, "1600羽柴秀吉は天下人となりました。おめでとうございます",
-                    "1600\r\n羽柴秀吉は天下人となりました\r\nおめでとうございます"},
+                    "1600\r\n羽柴秀吉は天下人となりました\r\nおめでとうございます",
+                    "1600年、羽柴秀吉は天下人となりました。おめでとうございます"},
         EndTextCase{false, 11, 1583, false, "1583長宗我部元親は滅亡した",
-                    "1583\r\n長宗我部元親は滅亡した"},
+                    "1583\r\n長宗我部元親は滅亡した", "1583年、長宗我部元親は滅亡した"},
         EndTextCase{true, 13, 1582, false, "1582竜造寺隆信は天下人となりました。おめでとうございます",
-                    "1582\r\n竜造寺隆信は天下人となりました\r\nおめでとうございます"},
+                    "1582\r\n竜造寺隆信は天下人となりました\r\nおめでとうございます",
+                    "1582年、竜造寺隆信は天下人となりました。おめでとうございます"},
         // After a succession the texts name the heir.
-        EndTextCase{false, 2, 1590, true, "1590織田信忠は滅亡した", "1590\r\n織田信忠は滅亡した"},
+        EndTextCase{false, 2, 1590, true, "1590織田信忠は滅亡した", "1590\r\n織田信忠は滅亡した", "1590年、織田信忠は滅亡した"},
         EndTextCase{true, 8, 1601, true, "1601伊達忠宗は天下人となりました。おめでとうございます",
-                    "1601\r\n伊達忠宗は天下人となりました\r\nおめでとうございます"}));
+                    "1601\r\n伊達忠宗は天下人となりました\r\nおめでとうございます",
+                    "1601年、伊達忠宗は天下人となりました。おめでとうございます"}));
 
 }  // namespace
 }  // namespace orvanta_test

@@ -71,6 +71,7 @@ struct BattleEntry {
 struct EndScreenEntry {
   Outcome outcome;
   std::string text;
+  std::u32string resultText;  // as the rules formed it
 };
 
 class FakeScreen final : public orvanta::Screen {
@@ -194,7 +195,7 @@ class FakeScreen final : public orvanta::Screen {
   }
 
   void ShowEndScreen(Outcome outcome, const std::u32string& resultText) override {
-    endScreens.push_back({outcome, Utf8(resultText)});
+    endScreens.push_back({outcome, Utf8(resultText), resultText});
     Log("EndScreen");
   }
   void EndProgram() override {

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "accessible_events.h"
 #include "castle_names.h"
 #include "castle_places.h"
 #include "form1.h"
@@ -279,6 +280,29 @@ class Form1LayoutTest : public QObject {
     // Outside the highlight nothing changes.
     QCOMPARE(after.pixel(10, 10), before.pixel(10, 10));
     QCOMPARE(after.pixel(area.left() - 1, 5), before.pixel(area.left() - 1, 5));
+  }
+
+  // A screen reader finds no decoration in the main window (the status
+  // panel's captions, read with their values, its separator, the white strip
+  // behind the links, the links' highlight), and is told nothing as the
+  // highlight comes and goes over the links.
+  void aScreenReaderFindsNoDecorationAndIsToldNothingOfTheHighlight() {
+    QList<const QObject*> decorations = {form_->Line2, form_->LabelVVer, form_->ShapeCMask[0]};
+    for (QLabel* caption : form_->Label10) decorations.append(caption);
+    QStringList problems;
+    const QList<test::TreeNode> tree = test::WalkAccessibleTree(form_.get(), problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QVERIFY(tree.size() > 50);
+    for (const test::TreeNode& node : tree) QVERIFY2(!decorations.contains(node.object), qPrintable(node.name));
+
+    test::AccessibleEventLog log;
+    for (int link = 0; link < 2; ++link) {
+      MoveTo(form_->Image1[link], QPoint(5, 5));
+      QVERIFY(form_->ShapeCMask[0]->isVisible());
+      MoveTo(form_->ImageMap, QPoint(200, 30));
+      QVERIFY(!form_->ShapeCMask[0]->isVisible());
+    }
+    QVERIFY2(log.From(form_->ShapeCMask[0]).isEmpty(), qPrintable(log.From(form_->ShapeCMask[0]).join(u'\n')));
   }
 
   void highlightShowAndHide() {

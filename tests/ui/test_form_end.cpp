@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "accessible_events.h"
 #include "form1.h"
 #include "form_end.h"
 #include "game_test_seam.h"
@@ -107,11 +108,43 @@ class FormEndTest : public QObject {
     QCOMPARE(label->size(), QSize(465, 65));
   }
 
-  void picturesHaveAccessibleNames() {
-    FormEnd form(owner_.get());
-    QVERIFY(!form.Image1[0]->accessibleName().isEmpty());
-    QVERIFY(!form.Image1[1]->accessibleName().isEmpty());
-    QVERIFY(form.Image1[0]->accessibleName() != form.Image1[1]->accessibleName());
+  // A screen reader finds the picture of the outcome, by its name, and the
+  // text over it; of the other picture, never shown, it finds nothing and is
+  // told nothing, from the window's making to its closing.
+  void aScreenReaderFindsOnlyThePictureOfTheOutcome_data() {
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pictureName");
+    QTest::newRow("defeat") << Outcome::Defeat << kDefeatText << QStringLiteral("敗北の絵");
+    QTest::newRow("victory") << Outcome::Victory << kVictoryText << QStringLiteral("勝利の絵");
+  }
+  void aScreenReaderFindsOnlyThePictureOfTheOutcome() {
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, text);
+    QFETCH(QString, pictureName);
+    test::AccessibleEventLog log;
+    ShowFor(outcome, text);
+    const int shown = outcome == Outcome::Victory ? 0 : 1;
+    QLabel* picture = form_->Image1[shown];
+    QLabel* other = form_->Image1[1 - shown];
+
+    QStringList problems;
+    const QList<test::TreeNode> tree = test::WalkAccessibleTree(form_.get(), problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(tree.size(), 2);
+    QCOMPARE(tree[0].object, picture);
+    QCOMPARE(tree[0].role, QAccessible::Graphic);
+    QCOMPARE(tree[0].name, pictureName);
+    QCOMPARE(tree[1].object, form_->Label1);
+    QCOMPARE(tree[1].role, QAccessible::StaticText);
+    QCOMPARE(tree[1].name, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    form_->close();
+    QVERIFY(!form_->isVisible());
+    QVERIFY2(log.From(other).isEmpty(), qPrintable(log.From(other).join(u'\n')));
+    // The picture of the outcome was announced as it was shown, and hidden.
+    QVERIFY(log.ObjectsOf(QAccessible::ObjectShow).contains(picture));
+    QVERIFY(log.ObjectsOf(QAccessible::ObjectHide).contains(picture));
   }
 
   // ---- The outcome ---------------------------------------------------------
@@ -173,7 +206,7 @@ class FormEndTest : public QObject {
     }
     // A screen reader speaks the window's title and description as it
     // opens: the result, its lines as one sentence.
-    QCOMPARE(form_->accessibleDescription(), lines.join(QLatin1Char(' ')));
+    QCOMPARE(form_->accessibleDescription(), lines.first() + QStringLiteral("年、") + lines.mid(1).join(QStringLiteral("。")));
 
     // Nothing of the text below its last line, down to the window's bottom.
     for (int y = area.top() + int(lines.size()) * spacing; y < image.height(); ++y) {

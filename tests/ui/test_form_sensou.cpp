@@ -20,8 +20,10 @@
 #include <initializer_list>
 #include <memory>
 
+#include "accessible_events.h"
 #include "battle.h"
 #include "form_sensou.h"
+#include "screen_reader.h"
 #include "module1.h"
 #include "playthrough.h"
 #include "random.h"
@@ -393,9 +395,13 @@ class FormSensouTest : public QObject {
     Open();
     form_->BattleRound();
     QCOMPARE(form_->Timer1->interval(), 1000);
+    QWidget* result = form_->focusWidget();
     QTest::keyClick(form_.get(), Qt::Key_Space);
     QVERIFY(twin_->Round());
     form_->BattleRound();
+    // The same result is not said again: the focus stays where it was.
+    QCOMPARE(form_->focusWidget(), result);
+    QCOMPARE(form_->findChildren<QLabel*>(QStringLiteral("ResultLine")).size(), 1);
     QCOMPARE(random_.Remaining(), std::size_t{0});
     QCOMPARE(form_->CurrentBattle().RoundCount(), 2);
     CheckAgainstTwin();
@@ -557,8 +563,13 @@ class FormSensouTest : public QObject {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
     QVERIFY(window);
     QCOMPARE(window->text(QAccessible::Name), QStringLiteral("合戦"));
+    QStringList problems;
     QStringList read;
-    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->text(QAccessible::Name);
+    for (const test::TreeNode& node : test::WalkAccessibleTree(form_.get(), problems)) {
+      QCOMPARE(node.role, QAccessible::StaticText);
+      read << node.name;
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     QCOMPARE(read, (QStringList{"攻撃側の城 浜松", "攻撃側 羽柴秀吉", "攻撃側の兵 3450",
                                 "守備側の城 常陸", "守備側 長宗我部元親", "守備側の兵 120"}));
     for (QWidget* shape : {static_cast<QWidget*>(form_->Shape1), static_cast<QWidget*>(form_->Shape2),
@@ -598,12 +609,64 @@ class FormSensouTest : public QObject {
     QVERIFY(line);
     QCOMPARE(form_->findChildren<QLabel*>(QStringLiteral("ResultLine")).size(), 1);
     const bool taken = twin_->Attacker() >= 100 && twin_->Defender() < 100;
-    const QString expected = QStringLiteral("残る兵 羽柴秀吉 %1、長宗我部元親 %2。常陸は%3")
-                                 .arg(Shown(twin_->Attacker()), Shown(twin_->Defender()),
-                                      taken ? QStringLiteral("羽柴秀吉が奪いました") : QStringLiteral("長宗我部元親が守りました"));
+    const QString holder = taken                     ? QStringLiteral("羽柴秀吉が攻め落としました")
+                           : twin_->Defender() < 100 ? QStringLiteral("長宗我部元親のままです")
+                                                     : QStringLiteral("長宗我部元親が守りました");
+    const QString expected = QStringLiteral("残った兵、羽柴秀吉 %1、長宗我部元親 %2。常陸は%3")
+                                 .arg(Shown(twin_->Attacker()), Shown(twin_->Defender()), holder);
     QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), expected);
     // It shows nothing: the window looks as it did.
     QVERIFY(line->text().isEmpty());
+  }
+
+  // With a screen reader listening, the first round waits until the opening
+  // has been said, and the closing pause until the result has; a key hurries
+  // the battle as ever. Without one, the pace is the window's own.
+  void aListenerHearsEachSentenceOut_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<bool>("key");
+    QTest::newRow("no screen reader") << false << false;
+    QTest::newRow("a screen reader") << true << false;
+    QTest::newRow("a screen reader and a key") << true << true;
+  }
+  void aListenerHearsEachSentenceOut() {
+    QFETCH(bool, listening);
+    QFETCH(bool, key);
+    ui::AssumeScreenReaderForTests(listening ? 1 : 0);
+    PrepareLongBattle();
+    Open();
+    const int opening = static_cast<int>(form_->accessibleDescription().size()) * 120;
+    QCOMPARE(form_->Listening->isActive(), listening);
+    QCOMPARE(form_->Timer1->isActive(), !listening);
+    if (listening) {
+      QCOMPARE(form_->Listening->interval(), opening);
+      QVERIFY(form_->Listening->isSingleShot());
+    }
+    if (key) {
+      QTest::keyClick(form_.get(), Qt::Key_Space);
+      QVERIFY(!form_->Listening->isActive());
+      QVERIFY(form_->Timer1->isActive());
+      QCOMPARE(form_->Timer1->interval(), 1);
+    }
+    while (form_->Timer1->interval() < 100) form_->BattleRound();
+    auto* line = form_->findChild<QLabel*>(QStringLiteral("ResultLine"));
+    QVERIFY(line);
+    // The closing pause is the window's own; then the window stays while the
+    // rest of the result is said, and a key closes it at once.
+    QCOMPARE(form_->Timer1->interval(), 1000);
+    const std::size_t used = random_.Used();
+    form_->BattleRound();
+    QCOMPARE(random_.Used(), used);  // no round more
+    QVERIFY(!form_->Timer1->isActive());
+    QCOMPARE(form_->isVisible(), listening);
+    if (listening) {
+      QVERIFY(form_->Listening->isActive());
+      QCOMPARE(form_->Listening->interval(), static_cast<int>(line->accessibleName().size()) * 120 - 1000);
+      QTest::keyClick(form_->focusWidget(), Qt::Key_Return);
+      QVERIFY(!form_->isVisible());
+      QCOMPARE(random_.Used(), used);
+    }
+    ui::AssumeScreenReaderForTests(-1);
   }
 
   // The counts are read as they stand whenever a screen reader asks, though
@@ -627,6 +690,36 @@ class FormSensouTest : public QObject {
     // The label's own name stays the caption: Qt sends no event when the
     // text of a label with a name changes.
     QCOMPARE(form_->Label5->accessibleName(), QStringLiteral("攻撃側の兵"));
+  }
+
+  // A whole battle, from the window's making to its closing, as a screen
+  // reader is told of it: the window, its six labels and the result line
+  // that takes the focus at the end are shown and hidden once each, and they
+  // alone send anything; the frames and bars are never shown, hidden or
+  // named to it.
+  void aScreenReaderIsToldNothingOfTheFramesAndBars() {
+    test::AccessibleEventLog log;
+    PrepareLongBattle();
+    Open();
+    for (int tick = 0; tick < 1000 && form_->isVisible(); ++tick) form_->BattleRound();
+    QVERIFY(!form_->isVisible());
+
+    const QObject* result = form_->findChild<QLabel*>(QStringLiteral("ResultLine"));
+    QVERIFY(result);
+    const QList<const QObject*> readable = {form_.get(),   form_->Label1, form_->Label2, form_->Label3,
+                                            form_->Label4, form_->Label5, form_->Label6, result};
+    qInfo("%d events in all", static_cast<int>(log.Sent().size()));
+    for (const QObject* shape : std::initializer_list<const QObject*>{form_->Shape1, form_->Shape2,
+                                                                    form_->Shape3, form_->Shape4}) {
+      QVERIFY2(log.From(shape).isEmpty(), qPrintable(log.From(shape).join(u'\n')));
+    }
+    for (const test::SentEvent& event : log.Sent()) QVERIFY(readable.contains(event.object));
+    for (QAccessible::Event type : {QAccessible::ObjectShow, QAccessible::ObjectHide}) {
+      const QList<const QObject*> objects = log.ObjectsOf(type);
+      QCOMPARE(QSet<const QObject*>(objects.begin(), objects.end()),
+               QSet<const QObject*>(readable.begin(), readable.end()));
+      QCOMPARE(log.Count(type), readable.size());
+    }
   }
 
   // ---- Layout --------------------------------------------------------------

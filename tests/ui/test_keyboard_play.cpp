@@ -427,8 +427,8 @@ class KeyboardPlayTest : public QObject {
     QTest::keyClick(gifu, Qt::Key_S);
     QTRY_COMPARE(Focus(), gifu);
     const QString reading = gifu->accessibleDescription();
-    QVERIFY2(reading.startsWith(QStringLiteral("国の状況 城 浜松 大名 徳川家康 石高 ")), qPrintable(reading));
-    QVERIFY2(reading.contains(QStringLiteral(" 鉄砲 ")), qPrintable(reading));
+    QVERIFY2(reading.startsWith(QStringLiteral("国の状況。城 浜松、大名 徳川家康、石高 ")), qPrintable(reading));
+    QVERIFY2(reading.contains(QStringLiteral("、鉄砲 ")) && reading.contains(QStringLiteral("、訓練 ")), qPrintable(reading));
     QCOMPARE(state_.CurrentProvince, 3);  // nothing was pressed
     QTest::keyClick(gifu, Qt::Key_Tab);
     QCOMPARE(gifu->accessibleDescription(), own);

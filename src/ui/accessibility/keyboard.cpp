@@ -292,14 +292,16 @@ void KeyboardPlay::RestoreDescription() {
 }
 
 QString KeyboardPlay::StatusReading() const {
-  QStringList parts;
+  // The panel's name, then each line with a pause: without the commas a
+  // speech engine that drops spaces reads "城" into "状況" and the numbers
+  // into counters of the caption after them.
   QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(statusPanel_);
   if (!panel) return {};
-  parts << panel->text(QAccessible::Name);
+  QStringList lines;
   for (int i = 0; i < panel->childCount(); ++i) {
-    if (QAccessibleInterface* child = panel->child(i)) parts << child->text(QAccessible::Name);
+    if (QAccessibleInterface* child = panel->child(i)) lines << child->text(QAccessible::Name);
   }
-  return parts.join(QLatin1Char(' '));
+  return panel->text(QAccessible::Name) + QStringLiteral("。") + lines.join(QStringLiteral("、"));
 }
 
 }  // namespace orvanta::ui

@@ -2,15 +2,16 @@
 
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QPushButton>
 #include <algorithm>
 
 #include "banded_picture.h"
+#include "left_out.h"
 
 namespace orvanta::ui {
 namespace {
 
 // Properties that the factory below reads when a screen reader asks.
-constexpr char kDecoration[] = "orvantaDecoration";
 constexpr char kTopToBottom[] = "orvantaTopToBottom";  // 1: children in place order, 2: also a group
 constexpr char kQuietCaption[] = "orvantaQuietCaption";
 
@@ -24,8 +25,9 @@ bool ShowsNothing(const QWidget* widget) {
   return label && label->text().isEmpty() && label->pixmap().isNull() && label->accessibleName().isEmpty();
 }
 
-// A window or container read without its decorations, and, where asked,
-// with its children from top to bottom.
+// A window or container read without its decorations and hidden children,
+// with the buttons of a left-out panel in the panel's place, and, where
+// asked, with its children from top to bottom.
 class ContainerWithoutDecorations : public QAccessibleWidget {
  public:
   ContainerWithoutDecorations(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -47,17 +49,29 @@ class ContainerWithoutDecorations : public QAccessibleWidget {
  private:
   QList<QWidget*> Children() const {
     QList<QWidget*> shown;
-    for (QObject* object : widget()->children()) {
-      auto* child = qobject_cast<QWidget*>(object);
-      if (!child || child->isWindow() || child->property(kDecoration).toBool() || ShowsNothing(child)) continue;
-      shown.append(child);
-    }
+    AddChildren(widget(), shown);
     if (widget()->property(kTopToBottom).toInt() > 0) {
-      std::stable_sort(shown.begin(), shown.end(), [](const QWidget* a, const QWidget* b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+      const QWidget* container = widget();
+      std::stable_sort(shown.begin(), shown.end(), [container](const QWidget* a, const QWidget* b) {
+        const QPoint at = a->mapTo(container, QPoint()), bt = b->mapTo(container, QPoint());
+        return std::pair(at.y(), at.x()) < std::pair(bt.y(), bt.x());
       });
     }
     return shown;
+  }
+
+  // Adds the children of parent that a screen reader sees, with the
+  // buttons of a left-out panel in the panel's place.
+  static void AddChildren(const QWidget* parent, QList<QWidget*>& shown) {
+    for (QObject* object : parent->children()) {
+      auto* child = qobject_cast<QWidget*>(object);
+      if (!child || child->isWindow() || child->isHidden() || ShowsNothing(child)) continue;
+      if (IsLeftOutPanel(child)) {
+        AddChildren(child, shown);
+      } else if (!IsLeftOut(child)) {
+        shown.append(child);
+      }
+    }
   }
 };
 
@@ -93,11 +107,16 @@ class BandedPictureImage : public QAccessibleWidget, public QAccessibleImageInte
 QAccessibleInterface* GameFactory(const QString& className, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
+  if (IsLeftOut(widget)) return new LeftOutWidget(widget);
+  if (className == QLatin1String("QPushButton") && IsLeftOutPanel(widget->parentWidget())) {
+    return new ButtonOfLeftOutPanel(static_cast<QPushButton*>(widget));
+  }
   if (className == QLatin1String("orvanta::ui::Form1")) return new ContainerWithoutDecorations(widget, QAccessible::Window);
   if (className == QLatin1String("orvanta::ui::FormSensou")) {
     widget->setProperty(kTopToBottom, 1);
     return new ContainerWithoutDecorations(widget, QAccessible::Dialog);
   }
+  if (className == QLatin1String("orvanta::ui::FormEnd")) return new ContainerWithoutDecorations(widget, QAccessible::Dialog);
   if (className == QLatin1String("QMessageBox")) return new ContainerWithoutDecorations(widget, QAccessible::AlertMessage);
   if (className == QLatin1String("orvanta::ui::BandedPicture")) return new BandedPictureImage(widget);
   if (className == QLatin1String("QFrame")) return new ContainerWithoutDecorations(widget, QAccessible::Client);
@@ -118,8 +137,13 @@ void InstallAccessibleRoles() {
 }
 
 void MarkDecoration(QWidget* widget) {
-  widget->setProperty(kDecoration, true);
-  widget->setAccessibleName(QString());
+  InstallAccessibleRoles();
+  LeaveOut(widget, false);
+}
+
+void LeaveOutPanel(QWidget* panel) {
+  InstallAccessibleRoles();
+  LeaveOut(panel, true);
 }
 
 void ReadTopToBottom(QWidget* container, bool grouping) { container->setProperty(kTopToBottom, grouping ? 2 : 1); }
@@ -136,6 +160,19 @@ void MakeQuietLabel(QLabel* label, const QString& caption) {
   label->setProperty(kQuietCaption, caption);
   label->setAccessibleName(caption);
 }
+
+namespace {
+int assumedScreenReader = -1;
+}  // namespace
+
+int SpeakingTimeMs(const QString& text) {
+  // Japanese speech at Orca's default rate: some eight characters a second.
+  constexpr int kMsPerCharacter = 120;
+  const bool listens = assumedScreenReader >= 0 ? assumedScreenReader == 1 : QAccessible::isActive();
+  return listens ? static_cast<int>(text.size()) * kMsPerCharacter : 0;
+}
+
+void AssumeScreenReaderForTests(int listens) { assumedScreenReader = listens; }
 
 QString SpokenCaption(const QString& caption) {
   QString spoken = caption;

@@ -9,9 +9,11 @@
 // the battle and end windows).
 //
 // Decorations (the white strip behind the links, the link highlight, the
-// panel's separator line, the battle window's frames and bars) are left out
-// of what a screen reader sees; the windows, the status panel and the
-// message boxes list what is left from top to bottom.
+// panel's separator line, the battle window's frames and bars) and hidden
+// widgets (the end window's picture of the other outcome) are left out of
+// what a screen reader sees, and decorations send it nothing, not even as
+// they are shown and hidden; the windows, the status panel and the message
+// boxes list what is left from top to bottom.
 
 class QLabel;
 class QString;
@@ -25,9 +27,13 @@ namespace orvanta::ui {
 // created; once is enough.
 void InstallAccessibleRoles();
 
-// Leaves widget out of what a screen reader sees: it shows nothing that is
-// not said elsewhere. Call before the widget is first read.
+// Leaves widget out of what a screen reader sees and is told: it shows
+// nothing that is not said elsewhere.
 void MarkDecoration(QWidget* widget);
+// Leaves panel out of what a screen reader sees and is told, and has its
+// push buttons read in its place, as children of its parent (a message box's
+// row of buttons). Call once the buttons are in it.
+void LeaveOutPanel(QWidget* panel);
 // Has a screen reader read the children of container from top to bottom
 // (and left to right), whatever order they were created in; with `grouping`
 // the container itself is read as a group. Call before it is first read.
@@ -42,6 +48,15 @@ void SetDescriptionIfChanged(QWidget* widget, const QString& description);
 // screen reader asks, whose changes of text are not announced: for a number
 // that changes many times a second. Call before the label is first read.
 void MakeQuietLabel(QLabel* label, const QString& caption);
+
+// About how long a screen reader takes to say `text` at its usual pace, in
+// ms; 0 when no screen reader listens (Qt's accessibility is not active). A
+// window that moves on by itself waits this long, so that what it said is
+// not cut off by what comes next.
+int SpeakingTimeMs(const QString& text);
+// Tests on a platform without an accessibility bus say whether a screen
+// reader listens; -1 goes back to asking Qt.
+void AssumeScreenReaderForTests(int listens);
 
 // A command caption as it is read out: without the ideographic spaces that
 // spread it over the button ("開　墾" is read "開墾").

@@ -7,8 +7,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "platform_choice.h"
-
 namespace orvanta::ui {
 
 namespace {
@@ -42,10 +40,10 @@ void OpenWithDesktop(const QUrl& url, QObject* context, std::function<void()> fa
   }
   // The process has no parent: it must outlive the game (a browser that
   // xdg-open runs in the foreground is not to be closed with the game), and
-  // it deletes itself when it ends.
+  // it deletes itself when it ends. It gets the game's environment, which
+  // names no session bus where there is none (see CreateApplication).
   auto* process = new QProcess;
   process->setProgram(opener);
-  process->setProcessEnvironment(EnvironmentForStartedPrograms());
   process->setArguments({url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
   process->setStandardInputFile(QProcess::nullDevice());
   process->setStandardOutputFile(QProcess::nullDevice());

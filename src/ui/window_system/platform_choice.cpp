@@ -17,11 +17,9 @@ QByteArray PreferredPlatform(const QProcessEnvironment& environment) {
 
 namespace {
 
+// An address that D-Bus cannot connect to, so that its clients report that
+// there is no bus instead of starting one.
 constexpr char kNoBus[] = "disabled:";
-bool& BusDisabled() {
-  static bool disabled = false;
-  return disabled;
-}
 
 }  // namespace
 
@@ -33,14 +31,12 @@ bool HasSessionBus(const QProcessEnvironment& environment) {
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  // Without a session bus, D-Bus starts one for the first part of Qt that
-  // asks for it (the accessibility bridge, the desktop theme), and that bus
-  // outlives the game (autolaunch). The game tells its own D-Bus clients
-  // that there is none, for as long as it runs.
-  if (!HasSessionBus(environment)) {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray(kNoBus));
-    BusDisabled() = true;
-  }
+  // Without a session bus, D-Bus starts one for the first client that asks
+  // for it (here the accessibility bridge and the desktop theme; in the
+  // desktop's opener, xdg-open, its check for a GNOME session), and that bus
+  // outlives the game (autolaunch). The game, and every program it starts,
+  // is told that there is none.
+  if (!HasSessionBus(environment)) qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArray(kNoBus));
   const QByteArray platform = PreferredPlatform(environment);
   if (platform.isEmpty()) return std::make_unique<QApplication>(argc, argv);
   // Qt reads its platform from this variable while the application is
@@ -49,14 +45,6 @@ std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv) {
   auto app = std::make_unique<QApplication>(argc, argv);
   qunsetenv("QT_QPA_PLATFORM");
   return app;
-}
-
-QProcessEnvironment EnvironmentForStartedPrograms() {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  if (BusDisabled() && environment.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")) == QLatin1String(kNoBus)) {
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-  }
-  return environment;
 }
 
 }  // namespace orvanta::ui

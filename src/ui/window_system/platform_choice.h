@@ -28,14 +28,10 @@ bool HasSessionBus(const QProcessEnvironment& environment);
 
 // Creates the application on the preferred platform. The preference is given
 // to Qt for the creation only: programs the game starts later (the desktop's
-// opener and the browser it runs) get the environment as it was. Without a
-// session bus, the game's own D-Bus clients are told there is none for the
-// whole run, so that none is started for it (D-Bus's autolaunch), to
-// outlive it.
+// opener and the browser it runs) get the platform setting as it was.
+// Without a session bus, the game and the programs it starts are told there
+// is none for the whole run, so that none is started for them (D-Bus's
+// autolaunch), to outlive the game.
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv);
-
-// The environment for the programs that the game starts: the user's, without
-// what the game set for itself.
-QProcessEnvironment EnvironmentForStartedPrograms();
 
 }  // namespace orvanta::ui

@@ -282,7 +282,6 @@ void Form1::RefreshMap(const MapView& map) {
   }
   SetGrowingText(Label7, ToQString(map.year));
   SetGrowingText(Label8, ToQString(map.season));
-  shownMap_ = map;
   NameMap();
 }
 

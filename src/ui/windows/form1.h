@@ -104,7 +104,7 @@ class Form1 : public QWidget, public Screen {
   static void SetGrowingText(QLabel* label, const QString& text);
   QWidget* PanelChild(QWidget* child, double left, double top);
   // What a screen reader reads: the names that never change (once, after
-  // the layout), the map's names from the map as last shown, the status
+  // the layout), the map's names from what its labels show, the status
   // panel's from the view shown in it.
   void NameControls();
   void NameMap();
@@ -115,7 +115,6 @@ class Form1 : public QWidget, public Screen {
   TwipScale scale_;
   std::unique_ptr<CastleButtonStyle> castleStyle_;  // the castle buttons' look
   QList<QUrl> pendingLinkFailures_;  // links whose opener failed, still to be told
-  MapView shownMap_;                 // what the map shows, as the rules last told it
 };
 
 }  // namespace orvanta::ui

@@ -1,5 +1,7 @@
-// What a screen reader reads in the main window: names formed from the views
-// that the rules send, never read back from the labels.
+// What a screen reader reads in the main window: the names of the map formed
+// from what its labels show, so that every setter that changes a label only
+// has to have the names formed again; the status panel's from the view the
+// rules send.
 
 #include <QFrame>
 #include <QLabel>
@@ -33,15 +35,15 @@ void Form1::NameControls() {
 void Form1::NameMap() {
   for (int p = 1; p <= kProvinceCount; ++p) {
     QPushButton* castle = Command2[p - 1];
-    const QString owner = ToQString(shownMap_.owner[p]);
-    const QString troops = ToQString(shownMap_.troops[p]);
+    const QString owner = Label6[p - 1]->text();
+    const QString troops = Label4[p - 1]->text();
     // The button keeps its caption, the castle's name, as its name; what
     // stands under it on the map is its description, read right after it.
     SetDescriptionIfChanged(castle, QStringLiteral("%1 兵 %2").arg(owner, troops));
     SetNameIfChanged(Label6[p - 1], QStringLiteral("%1の城主 %2").arg(castle->text(), owner));
     SetNameIfChanged(Label4[p - 1], QStringLiteral("%1の兵 %2").arg(castle->text(), troops));
   }
-  SetNameIfChanged(Label7, QStringLiteral("%1年").arg(ToQString(shownMap_.year)));
+  SetNameIfChanged(Label7, QStringLiteral("%1年").arg(Label7->text()));
   // The turn caption (Label1) and the season (Label8) say what they are by
   // their text; Qt announces each change of that text.
 }

@@ -16,24 +16,18 @@ namespace orvanta::ui {
 
 void Form1::SetYearLabel(const std::u32string& text) {
   SetGrowingText(Label7, ToQString(text));
-  shownMap_.year = text;
   NameMap();
 }
-void Form1::SetSeasonLabel(const std::u32string& text) {
-  SetGrowingText(Label8, ToQString(text));
-  shownMap_.season = text;
-}
+void Form1::SetSeasonLabel(const std::u32string& text) { SetGrowingText(Label8, ToQString(text)); }
 void Form1::SetTurnCaption(const std::u32string& text) { SetGrowingText(Label1, ToQString(text)); }
 
 void Form1::SetOwnerLabel(int province, const std::u32string& text) {
   Label6[province - 1]->setText(ToQString(text));
-  shownMap_.owner[province] = text;
   NameMap();
 }
 
 void Form1::SetTroopLabel(int province, const std::u32string& text) {
   Label4[province - 1]->setText(ToQString(text));
-  shownMap_.troops[province] = text;
   NameMap();
 }
 

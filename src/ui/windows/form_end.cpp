@@ -13,7 +13,10 @@
 
 #include "game_font.h"
 #include "pictures.h"
+#include "qtext.h"
 #include "screen.h"
+#include "screen_reader.h"
+#include "texts.h"
 #include "twips.h"
 #include "window_over_owner.h"
 
@@ -38,14 +41,13 @@ FormEnd::FormEnd(QWidget* owner) : QDialog(owner, WindowFlagsOverOwner()) {
   setAutoFillBackground(true);
 
   // Both pictures stand at the same place and stay hidden until ShowResult
-  // shows the one of the outcome.
-  const QString pictureNames[2] = {QStringLiteral("勝利の絵"), QStringLiteral("敗北の絵")};
+  // shows the one of the outcome; a screen reader sees only that one.
+  InstallAccessibleRoles();
   const Picture pictures[2] = {Picture::Victory, Picture::Defeat};
   for (int i = 0; i < 2; ++i) {
     Image1[i] = new QLabel(this);
     Image1[i]->setPixmap(LoadPicture(pictures[i], devicePixelRatioF()));
     Image1[i]->resize(twips.X(7200), twips.Y(5400));
-    Image1[i]->setAccessibleName(pictureNames[i]);
     Image1[i]->hide();
     Image1[i]->installEventFilter(this);
   }
@@ -94,12 +96,14 @@ void FormEnd::ShowResult(Outcome outcome, const QString& text) {
   QString lines = text;
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Label1->setText(lines);
-  Image1[outcome == Outcome::Victory ? 0 : 1]->show();
+  // The picture is named as it is shown: the hidden one says nothing.
+  const bool victory = outcome == Outcome::Victory;
+  QLabel* picture = Image1[victory ? 0 : 1];
+  picture->setAccessibleName(victory ? QStringLiteral("勝利の絵") : QStringLiteral("敗北の絵"));
+  picture->show();
   // A screen reader speaks the window's title and description as it opens:
-  // the result, its lines run together as one sentence.
-  QString spoken = lines;
-  spoken.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  setAccessibleDescription(spoken);
+  // the result, as sentences.
+  setAccessibleDescription(ToQString(SpokenResultText(text.toStdU32String())));
 }
 
 bool FormEnd::eventFilter(QObject* watched, QEvent* event) {

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
+#include <utility>
 
 #include "battle.h"
 #include "module1.h"
@@ -154,6 +155,10 @@ FormSensou::FormSensou(Battle& battle, QWidget* owner)
   Timer1->setInterval(kNormalPace);
   Timer1->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, &FormSensou::BattleRound);
+  Listening = new QTimer(this);
+  Listening->setObjectName(QStringLiteral("Listening"));
+  Listening->setSingleShot(true);
+  connect(Listening, &QTimer::timeout, this, &FormSensou::ListeningOver);
 }
 
 FormSensou::~FormSensou() = default;
@@ -185,15 +190,30 @@ void FormSensou::OpeningStep() {
   // With the main window off the screen the battle is fought out of sight,
   // at once (see Fight); otherwise one round a tick.
   outOfSight_ = owner_ && OutOfSight(*owner_->window());
-  if (!outOfSight_) Timer1->start();
+  if (outOfSight_) return;
+  // A listener hears who attacks whom before the first round: a short
+  // battle's result would cut that sentence off.
+  const int listening = SpeakingTimeMs(accessibleDescription());
+  if (listening > 0) {
+    afterListening_ = [this] { Timer1->start(); };
+    Listening->start(listening);
+  } else {
+    Timer1->start();
+  }
 }
 
 void FormSensou::BattleRound() {
   if (Timer1->interval() >= kPhaseLimit) {
-    // The closing pause is over.
+    // The closing pause is over; a listener may still be hearing the result
+    // out, which a key cuts short.
     Timer1->stop();
-    finished_ = true;
-    close();
+    const int stillSpeaking = SpeakingTimeMs(resultLine_->accessibleName()) - kClosingPause;
+    if (stillSpeaking > 0) {
+      afterListening_ = [this] { CloseNow(); };
+      Listening->start(stillSpeaking);
+      return;
+    }
+    CloseNow();
     return;
   }
   const bool stop = battle_.FightRound();
@@ -204,18 +224,31 @@ void FormSensou::BattleRound() {
   }
 }
 
+void FormSensou::ListeningOver() {
+  Listening->stop();
+  if (const auto next = std::exchange(afterListening_, nullptr)) next();
+}
+
+void FormSensou::CloseNow() {
+  finished_ = true;
+  close();
+}
+
 void FormSensou::SpeakResult() {
   // A screen reader speaks what the focus lands on, and a label is read by
   // its name: a label that shows nothing, named with the result, takes the
   // focus for the closing pause. It comes into being only now, so that the
   // window reads the same as before while the battle runs; a key in the
-  // closing pause fights one more round, whose result is a line of its own.
+  // closing pause fights one more round, whose result, if it differs, is a
+  // line of its own, heard again.
+  const QString result = ToQString(battle_.ResultText());
+  if (resultLine_ && resultLine_->accessibleName() == result) return;
   delete resultLine_;
   resultLine_ = new QLabel(this);
   resultLine_->setObjectName(QStringLiteral("ResultLine"));
   resultLine_->setGeometry(rect());
   resultLine_->lower();
-  resultLine_->setAccessibleName(ToQString(battle_.ResultText()));
+  resultLine_->setAccessibleName(result);
   // Orca reads, with a window's title and description, the labels in it that
   // label nothing else; when it comes to the window's opening late (a battle
   // that stops in its first rounds), the result would be read there too,
@@ -244,6 +277,8 @@ bool FormSensou::event(QEvent* event) {
   // it, Tab would move the focus).
   if (event->type() == QEvent::KeyPress) {
     Timer1->setInterval(kFastPace);
+    // A listener who presses a key has heard enough.
+    if (Listening->isActive()) ListeningOver();
     event->accept();
     return true;
   }

@@ -3,6 +3,7 @@
 // timer, showing two bars and two counts that shrink, then closes itself.
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -54,6 +55,9 @@ class FormSensou : public QDialog {
   OutlineRect* Shape3 = nullptr;  // inner frame
   OutlineRect* Shape4 = nullptr;  // outer frame
   QTimer* Timer1 = nullptr;
+  // With a screen reader listening, holds the first round while it says who
+  // attacks whom, and the closing while it says the result.
+  QTimer* Listening = nullptr;
 
  protected:
   bool event(QEvent* event) override;
@@ -63,6 +67,11 @@ class FormSensou : public QDialog {
  private:
   // Has a screen reader speak the counts left and who holds the castle now.
   void SpeakResult();
+  // The listener has heard the sentence out, or pressed a key: the battle
+  // goes on to its first round, or the window closes.
+  void ListeningOver();
+  // Ends the closing: the window may close, and does.
+  void CloseNow();
   // Sizes the four name labels to their texts.
   void FitNames();
   // Places the window over the middle of the main window (or the screen).
@@ -71,6 +80,7 @@ class FormSensou : public QDialog {
   Battle& battle_;
   QWidget* owner_;
   QLabel* resultLine_ = nullptr;  // the result, read out once the battle stops
+  std::function<void()> afterListening_;  // what follows when Listening is over
   bool finished_ = false;    // the closing pause is over: the window may close
   bool outOfSight_ = false;  // the main window was off the screen at the opening
 };

@@ -1,6 +1,7 @@
 #include "modal.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -31,7 +32,12 @@ int ModalSeam::Exec(QDialog* window) {
 
 void ShowGameMessage(QWidget* parent, const QString& text) {
   InstallAccessibleRoles();  // the box is read without its empty icon place
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvanta"), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Orvanta"), text, QMessageBox::NoButton, parent);
+  // A screen reader reads the text and the OK button, with no panel between;
+  // the panel is marked before the button is made, so that the button's
+  // first announcement (its caption) already comes from it as it is read.
+  if (auto* buttons = box.findChild<QDialogButtonBox*>()) LeaveOutPanel(buttons);
+  box.setStandardButtons(QMessageBox::Ok);
   box.setFont(GameFont(9));
   box.setDefaultButton(QMessageBox::Ok);  // Enter answers it
   ModalSeam::Exec(&box);
