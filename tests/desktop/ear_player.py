@@ -93,9 +93,9 @@ class EarPlayer:
         self.press("Return")
 
     def play(self, enough=lambda: False):
-        """Plays until enough() holds on a turn of the player's (that turn's
-        announcement is waited for, and the game left there), the game ends,
-        or the turns run out."""
+        """Plays until enough() holds once a turn of the player's has been
+        announced (the game is left there), the game ends, or the turns run
+        out."""
         while len(self.turns) < MAX_PLAYER_TURNS:
             if not self.bus.windows():
                 return
@@ -108,10 +108,10 @@ class EarPlayer:
                 self.listen_to_end(end)
             elif self.bus.players_turn() and self.bus.is_active(self.bus.main):
                 self.settle_battle()
+                turn = self.listen_to_turn()
                 if enough():
-                    self.listen_to_turn()
                     return
-                self.take_turn()
+                self.take_turn(turn)
             else:
                 time.sleep(0.05)
 
@@ -176,8 +176,7 @@ class EarPlayer:
         self.turns.append(turn)
         return turn
 
-    def take_turn(self):
-        turn = self.listen_to_turn()
+    def take_turn(self, turn):
         command = wait_until(self.bus.focused_command, "the focus to be on a command")
         # The first turn takes the command the focus waits on (the first
         # that is enabled: 開墾 with gold in store); every later one passes.

@@ -153,9 +153,10 @@ def check_turns_and_battles(player, speech, head):
 
     turn = next((t for t in player.turns if t.season_changed), player.turns[0] if player.turns else None)
     if turn is not None:
-        end = turn.action_key if turn.action_key is not None else len(utterances)
+        end = (turn.action_key if turn.action_key is not None
+               else turn.announcement + 1 if turn.announcement is not None else len(utterances))
         print(f"\nWhat Orca said from the key before a turn of the player's ({turn.caption}, "
-              f"{turn.year} {turn.season}) until its command was pressed:\n"
+              f"{turn.year} {turn.season}) until it was announced, or its command pressed:\n"
               + speech.transcript(turn.start, end), flush=True)
         print("The announcement:", turn_announcement(turn, utterances), flush=True)
     if player.battles:
