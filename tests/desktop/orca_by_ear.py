@@ -33,6 +33,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from by_ear_checks import (battle_utterances, check_battle, check_turn,  # noqa: E402
@@ -186,6 +187,9 @@ def main():
                 play_to_the_end(session, env, root, game, castles, speech)
         except Stuck as error:
             check(False, str(error))
+        except Exception:  # the game or the bus not as the test expects them
+            traceback.print_exc()
+            check(False, "the test ran to its end")
         # Everything started here carries the private home or the session's
         # runtime folder in its environment.
         left = [process for marker in markers for process in processes_with(marker)]
