@@ -207,7 +207,7 @@ void FormSensou::BattleRound() {
     // The closing pause is over; a listener may still be hearing the result
     // out, which a key cuts short.
     Timer1->stop();
-    const int stillSpeaking = SpeakingTimeMs(resultLine_->accessibleName()) - kClosingPause;
+    const int stillSpeaking = resultLine_ ? SpeakingTimeMs(resultLine_->accessibleName()) - kClosingPause : 0;
     if (stillSpeaking > 0) {
       afterListening_ = [this] { CloseNow(); };
       Listening->start(stillSpeaking);
