@@ -91,14 +91,30 @@ QList<TreeNode> WalkAccessibleTree(QObject* root, QStringList& problems) {
 
 namespace {
 
+class LogBridge;
+
+// The bridge Qt made, while it lives. Qt keeps its bridges in a list of its
+// own and deletes them only where the platform cleans up its accessibility,
+// which the offscreen platform does not: what Qt has not deleted by the time
+// the program ends is deleted here.
+LogBridge* liveBridge = nullptr;
+
 // The bridge that hands the events to the current log.
 class LogBridge : public QAccessibleBridge {
  public:
+  LogBridge() { liveBridge = this; }
+  ~LogBridge() override {
+    if (liveBridge == this) liveBridge = nullptr;
+  }
   void setRootObject(QAccessibleInterface*) override {}
   void notifyAccessibilityUpdate(QAccessibleEvent* event) override {
     if (orvanta::test::AccessibleEventLog* log = orvanta::test::CurrentLog()) log->Record(event);
   }
 };
+
+struct BridgeReaper {
+  ~BridgeReaper() { delete liveBridge; }
+} reaper;
 
 }  // namespace
 
