@@ -617,6 +617,12 @@ class FormSensouTest : public QObject {
     QCOMPARE(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name), expected);
     // It shows nothing: the window looks as it did.
     QVERIFY(line->text().isEmpty());
+    // It is read last: the six labels keep their places for a screen reader
+    // that is reading them as it comes.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QStringList read;
+    for (int i = 0; i < window->childCount(); ++i) read << window->child(i)->text(QAccessible::Name).section(u' ', 0, 0);
+    QCOMPARE(read, (QStringList{"攻撃側の城", "攻撃側", "攻撃側の兵", "守備側の城", "守備側", "守備側の兵", "残った兵、羽柴秀吉"}));
   }
 
   // With a screen reader listening, the first round waits until the opening

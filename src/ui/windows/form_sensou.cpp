@@ -246,7 +246,10 @@ void FormSensou::SpeakResult() {
   delete resultLine_;
   resultLine_ = new QLabel(this);
   resultLine_->setObjectName(QStringLiteral("ResultLine"));
-  resultLine_->setGeometry(rect());
+  // The last line of the window: read in place order, it comes after the six
+  // labels, so a screen reader that is reading them as it appears finds them
+  // where they were.
+  resultLine_->setGeometry(0, height() - 1, width(), 1);
   resultLine_->lower();
   resultLine_->setAccessibleName(result);
   // Orca reads, with a window's title and description, the labels in it that
