@@ -312,14 +312,17 @@ void TestMapGeometry::shikokuKeepsItsCapes() {
     if (p.x() > middle) QVERIFY(p.y() <= muroto.y() + 1);
   }
   // The Sadamisaki peninsula stands out as a thin tip: the coast within 8
-  // px of its end spans only a few pixels from north to south.
+  // px of its end spans only a few pixels from north to south (Shikoku is
+  // drawn at about 0.5 px per km from north to south there, and the
+  // peninsula is some 10 km wide at its base). Without it, the window
+  // reaches the west coast and spans some 25 px.
   double top = sadamisaki.y(), bottom = sadamisaki.y();
   for (const QPointF& p : shikoku) {
     if (p.x() > sadamisaki.x() + 8) continue;
     top = std::min(top, p.y());
     bottom = std::max(bottom, p.y());
   }
-  QVERIFY2(bottom - top < 5, qPrintable(QString::number(bottom - top)));
+  QVERIFY2(bottom - top < 6, qPrintable(QString::number(bottom - top)));
 }
 
 void TestMapGeometry::islandsOffKyushuAreDrawn() {

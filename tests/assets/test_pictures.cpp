@@ -528,9 +528,9 @@ void TestPictures::shikokuAndKyushuAreSeparateIslands() {
   struct {
     int castle;
     QRect box;  // where the island must lie
-    int minimumArea;
-  } islands[] = {{11, QRect(118, 160, 102, 130), 2000},  // Shikoku
-                 {14, QRect(0, 120, 150, 225), 4000}};   // Kyushu
+    int minimumArea;  // of the land around the castle that the links leave whole
+  } islands[] = {{11, QRect(116, 190, 112, 120), 4000},  // Shikoku
+                 {14, QRect(0, 120, 150, 225), 3500}};   // Kyushu
   for (const auto& island : islands) {
     const QPoint centre = CastleButtons()[island.castle - 1].Centre().toPoint();
     const std::optional<QPoint> start = Nearest(map, centre + QPoint(0, 8), 8, IsLand);
@@ -562,8 +562,8 @@ void TestPictures::shikokuIsDrawnLargeEnough_data() { mapUsesOnlyItsColours_data
 
 void TestPictures::shikokuIsDrawnLargeEnough() {
   // Land counted by colour, the links given to whichever of land and sea
-  // lies nearer: Shikoku covers at least a fifth of what Kyushu covers (a
-  // half on the earth; the sea between Kyushu and Kii leaves it no more).
+  // lies nearer: Shikoku covers at least 0.35 of what Kyushu covers (0.51
+  // on the earth; the sea between Kyushu and Kii leaves it no more).
   QFETCH(QString, name);
   const QImage map = WithoutLinks(LoadImage(name));
   const int scale = map.width() / 480;
@@ -574,7 +574,7 @@ void TestPictures::shikokuIsDrawnLargeEnough() {
   const qsizetype shikoku = landOf(11), kyushu = landOf(14);
   qInfo("%s: Shikoku %lld px², Kyushu %lld px², %.3f", qPrintable(name), qlonglong(shikoku), qlonglong(kyushu),
         double(shikoku) / kyushu);
-  QVERIFY(shikoku >= 0.2 * kyushu);
+  QVERIFY(shikoku >= 0.35 * kyushu);
 }
 
 void TestPictures::lakeLiesClearOfTheSea_data() { mapUsesOnlyItsColours_data(); }

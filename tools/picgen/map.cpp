@@ -27,13 +27,13 @@ constexpr double kSiteInsetPx = 2.0;
 constexpr double kButtonLandShare = 0.6;
 // The stretch of each main island is measured every so many km over land.
 constexpr double kStretchSampleKm = 8.0;
-// Shikoku's drawn land against Kyushu's, at the least: the least the layout
-// reached (0.51 on the earth). Shikoku is 250 km across, and the sea
-// between Kyushu's east coast and Kii's west coast, where the buttons of
-// 豊後, 薩摩 and 京 put them, is about 100 px wide on its rows, so it can be
-// drawn at about 0.4 px per km across, and at most 1.5 times that from
-// north to south, against about 0.6 for Kyushu.
-constexpr double kShikokuAreaShare = 0.2;
+// Shikoku's drawn land against Kyushu's, at the least (0.51 on the earth).
+// The buttons of 肥前, 豊後 and 薩摩 hold Kyushu at about 0.6 px per km,
+// and Shikoku has only the sea between Kyushu's east coast and Kii's west
+// coast, some 105 px on its rows for its 250 km, so it is drawn at about
+// 0.43 px per km across and, to keep its size, up to 0.55 from north to
+// south.
+constexpr double kShikokuAreaShare = 0.35;
 
 // The colours of the map.
 const QList<QRgb> kLandColours = {qRgb(51, 85, 102),  qRgb(51, 85, 153),  qRgb(102, 85, 102),
