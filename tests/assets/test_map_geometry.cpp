@@ -314,8 +314,8 @@ void TestMapGeometry::shikokuKeepsItsCapes() {
   // The Sadamisaki peninsula stands out as a thin tip: the coast within 8
   // px of its end spans only a few pixels from north to south (Shikoku is
   // drawn at about 0.5 px per km from north to south there, and the
-  // peninsula is some 10 km wide at its base). Without it, the window
-  // reaches the west coast and spans some 25 px.
+  // peninsula is some 10 km wide at its base). With the tip pulled in to a
+  // stub, the window reaches the west coast and spans 25 px and more.
   double top = sadamisaki.y(), bottom = sadamisaki.y();
   for (const QPointF& p : shikoku) {
     if (p.x() > sadamisaki.x() + 8) continue;

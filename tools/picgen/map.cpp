@@ -149,10 +149,10 @@ void DrawLinks(QPainter& painter, const QList<Castle>& castles) {
 // 京, 岐阜 and 浜松 reach their buttons by a turn of 45° at 0.72 px per km,
 // which brings the mouth of Ise Bay down level with southern Shikoku, so
 // Kii, to reach well past it with the Kii channel still open, is drawn
-// about twice as long as it is wide. Honshu's limits are the least this
-// layout reached, so that the map cannot get worse unseen.
+// about twice as long as it is wide. Honshu's limits are what this layout
+// reaches, rounded up a little, so that the map cannot get worse unseen.
 StretchLimits LimitsOf(const QString& island) {
-  if (island == QLatin1String("honshu")) return {2.45, 3.2, 3.1};
+  if (island == QLatin1String("honshu")) return {2.42, 3.15, 3.05};
   return {};
 }
 
