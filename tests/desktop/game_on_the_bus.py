@@ -10,17 +10,8 @@ import time
 
 import pyatspi
 
+from accessible_tree import walk
 from game_texts import COMMAND_NAMES, SEASONS
-
-
-def _walk(node, depth=0):
-    yield node
-    if depth > 6:
-        return
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is not None:
-            yield from _walk(child, depth + 1)
 
 
 def _has(node, state):
@@ -82,7 +73,7 @@ class GameOnTheBus:
 
     @staticmethod
     def _all(root, role):
-        return [node for node in _walk(root) if node.getRoleName() == role]
+        return [node for node in walk(root) if node.getRoleName() == role]
 
     def windows(self):
         """The game's top-level windows as (role, name, object); empty once

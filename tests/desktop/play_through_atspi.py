@@ -23,6 +23,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from accessible_tree import walk  # noqa: E402
 from checks import check, exit_status  # noqa: E402
 from private_session import PrivateSession  # noqa: E402
 
@@ -149,16 +150,6 @@ class Bus:
             time.sleep(0.1)
         return None
 
-    @staticmethod
-    def walk(node, depth=0):
-        yield node
-        if depth > 6:
-            return
-        for index in range(node.childCount):
-            child = node.getChildAtIndex(index)
-            if child is not None:
-                yield from Bus.walk(child, depth + 1)
-
     def find(self, root, role=None, name=None, pattern=None):
         for node in self.find_all(root, role):
             if name is not None and node.name != name:
@@ -175,7 +166,7 @@ class Bus:
         if root is None:
             return found
         try:
-            for node in self.walk(root):
+            for node in walk(root):
                 if role is None or node.getRoleName() == role:
                     found.append(node)
         except Exception:
